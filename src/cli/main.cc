@@ -1,0 +1,104 @@
+// git-msg: asks for the parts of a structured commit message and commits it.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/about.h"
+#include "cli/options.h"
+#include "commit/git_commit.h"
+#include "commit/message.h"
+#include "platform/output.h"
+#include "questionnaire/questionnaire.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kUsageFailure = 2;
+
+// A standard descriptor closed at start would be reused by the next open,
+// and the message file could land on standard output. Fill the gaps first.
+void OpenMissingStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1) {
+      // Nothing better to do if even /dev/null cannot be opened.
+      (void)open("/dev/null", O_RDWR);
+    }
+  }
+}
+
+template <typename T>
+bool Take(Answer<T>&& answer, T& into, std::optional<Error>& error) {
+  if (auto* failure = std::get_if<Error>(&answer)) {
+    error = std::move(*failure);
+    return false;
+  }
+  into = std::move(std::get<T>(answer));
+  return true;
+}
+
+// The six questions in order; stops at the first that cannot be answered.
+std::optional<Error> AskAll(LineReader& reader, Commit& commit) {
+  std::optional<Error> error;
+  Take(InputType(reader), commit.type, error) &&
+      Take(InputScope(reader), commit.scope, error) &&
+      Take(InputSubject(reader), commit.subject, error) &&
+      Take(InputBody(reader), commit.body, error) &&
+      Take(InputBreakingChange(reader), commit.breaking_change, error) &&
+      Take(InputCloses(reader), commit.closes, error);
+  return error;
+}
+
+int Run(const Options& options) {
+  Commit commit{};
+  if (auto error = AskAll(StdinReader(), commit)) {
+    Out(error->message + "\n");
+    return kFailure;
+  }
+  auto outcome = GitCommit(GenerateCommit(commit), options.amend, options.sign);
+  if (auto* error = std::get_if<Error>(&outcome)) {
+    Out(error->message + "\n");
+    return kFailure;
+  }
+  return std::get<GitExit>(outcome).status;
+}
+
+int Main(int argc, char** argv) {
+  OpenMissingStandardDescriptors();
+  // A reader that has gone makes writes fail, which are ignored; it must
+  // not end the run while the message is on its way to git.
+  signal(SIGPIPE, SIG_IGN);
+  // An inherited "ignore" would make the kernel reap git before we learn
+  // how it ended.
+  signal(SIGCHLD, SIG_DFL);
+
+  std::string_view program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "git-msg";
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+  ParseOutcome parsed = ParseOptions(arguments);
+  if (std::holds_alternative<HelpRequest>(parsed)) {
+    Err(Usage(program));
+    return 0;
+  }
+  if (auto* error = std::get_if<UsageError>(&parsed)) {
+    Err(error->line + "\n" + Usage(program));
+    return kUsageFailure;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.author) {
+    Author();
+    return 0;
+  }
+  return Run(options);
+}
+
+}  // namespace
+}  // namespace gitmsg
+
+int main(int argc, char** argv) { return gitmsg::Main(argc, argv); }

@@ -1,0 +1,72 @@
+#include "commit/git_commit.h"
+
+#include <stdlib.h>
+
+#include "platform/child_process.h"
+#include "platform/output.h"
+#include "platform/temp_file.h"
+#include "platform/unicode.h"
+
+namespace gitmsg {
+namespace {
+
+std::variant<std::string, Error> FindGit() {
+  const char* path_list = getenv("PATH");
+  auto found = FindInPath(path_list != nullptr ? path_list : "", "git",
+                          IsExecutableFile);
+  if (auto* path = std::get_if<std::string>(&found)) return std::move(*path);
+  std::string message = "exec: \"git\": ";
+  message += std::get<LookupFailure>(found) == LookupFailure::kRelative
+                 ? "cannot run executable found relative to current directory"
+                 : "executable file not found in $PATH";
+  return Error{ErrorKind::kGitNotFound, std::move(message)};
+}
+
+// Why git did not run to its end, or nothing when it did.
+std::optional<Error> Failure(const ChildResult& result,
+                             const std::string& git_path) {
+  if (auto* signaled = std::get_if<Signaled>(&result.end)) {
+    std::string message = "signal: " + SignalReason(signaled->signal_number);
+    if (signaled->core_dumped) message += " (core dumped)";
+    return Error{ErrorKind::kGitSignal, std::move(message)};
+  }
+  if (auto* failed = std::get_if<StartFailed>(&result.end)) {
+    return Error{ErrorKind::kGitStart,
+                 "fork/exec " + git_path + ": " + SystemReason(failed->errnum)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> GitArguments(bool amend, bool sign,
+                                      const std::string& message_path) {
+  std::vector<std::string> arguments{"git", "commit"};
+  if (amend) arguments.emplace_back("--amend");
+  if (sign) arguments.emplace_back("-S");
+  arguments.emplace_back("-F");
+  arguments.push_back(message_path);
+  return arguments;
+}
+
+std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
+                                       bool sign) {
+  auto created = TempFile::Create(TempDirectory());
+  if (auto* error = std::get_if<Error>(&created)) return std::move(*error);
+  TempFile& file = std::get<TempFile>(created);
+  if (auto error = file.Write(message)) return std::move(*error);
+
+  auto git = FindGit();
+  if (auto* error = std::get_if<Error>(&git)) return std::move(*error);
+  const std::string& git_path = std::get<std::string>(git);
+
+  ChildResult result =
+      RunCapturingOutput(git_path, GitArguments(amend, sign, file.path()));
+  if (auto error = Failure(result, git_path)) return std::move(*error);
+  std::string report(Trim(result.output));
+  report += '\n';
+  Out(report);
+  return GitExit{std::get<Exited>(result.end).status};
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,33 @@
+#pragma once
+// Committing a message through git.
+//
+// GitCommit writes the message to a private temporary file (see
+// platform/temp_file.h), runs the git found along PATH as
+// `git commit [--amend] [-S] -F <file>` in the current directory, prints
+// git's combined output trimmed of surrounding white space and followed by
+// "\n", and removes the file on every path. When git could not be found,
+// could not start or was killed, nothing of its output is printed and the
+// error comes back instead.
+
+#include <string_view>
+#include <variant>
+#include <vector>
+#include <string>
+
+#include "platform/error.h"
+
+namespace gitmsg {
+
+// Git ran to its end; `status` is its exit status (0: the commit was made).
+struct GitExit {
+  int status;
+};
+
+std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
+                                       bool sign);
+
+// The arguments git gets, its own name first.
+std::vector<std::string> GitArguments(bool amend, bool sign,
+                                      const std::string& message_path);
+
+}  // namespace gitmsg

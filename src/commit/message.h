@@ -1,0 +1,25 @@
+#pragma once
+// The answers of one run and the message text made from them.
+
+#include <optional>
+#include <string>
+
+#include "questionnaire/questionnaire.h"
+
+namespace gitmsg {
+
+struct Commit {
+  const CommitType* type;  // an entry of kCommitTypes, never null
+  std::string scope;       // never empty
+  std::string subject;     // never empty
+  std::optional<std::string> body;
+  std::optional<std::string> breaking_change;
+  std::optional<std::string> closes;
+};
+
+// "<type>(<scope>): <subject>\n\n", then "<body>\n\n", then
+// "BREAKING CHANGE: <note>\n\n", then "Closes fix <closes>" with no newline,
+// each block only when its answer is present. Answers go in byte for byte.
+std::string GenerateCommit(const Commit& commit);
+
+}  // namespace gitmsg

@@ -1,0 +1,133 @@
+#include "platform/child_process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace gitmsg {
+namespace {
+
+std::string JoinEntry(std::string_view entry, std::string_view name) {
+  std::string path(entry.empty() ? "." : entry);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// Owns what posix_spawn needs and releases it on every path.
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(int output_fd) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
+                                     O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    posix_spawnattr_init(&attributes_);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes_, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    posix_spawnattr_setflags(&attributes_,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+std::string ReadToEnd(int fd) {
+  std::string output;
+  char chunk[65536];
+  for (;;) {
+    ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return output;
+    output.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+std::variant<Exited, Signaled, StartFailed> Wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return StartFailed{errno};
+  }
+  if (WIFSIGNALED(status)) {
+    return Signaled{WTERMSIG(status), WCOREDUMP(status) != 0};
+  }
+  return Exited{WEXITSTATUS(status)};
+}
+
+}  // namespace
+
+std::variant<std::string, LookupFailure> FindInPath(
+    std::string_view path_list, std::string_view name,
+    const std::function<bool(const std::string&)>& is_executable) {
+  if (path_list.empty()) return LookupFailure::kNotFound;
+  for (;;) {
+    size_t colon = path_list.find(':');
+    std::string candidate = JoinEntry(path_list.substr(0, colon), name);
+    if (is_executable(candidate)) {
+      if (candidate.front() != '/') return LookupFailure::kRelative;
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return LookupFailure::kNotFound;
+    path_list.remove_prefix(colon + 1);
+  }
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
+  return faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+ChildResult RunCapturingOutput(const std::string& program,
+                               const std::vector<std::string>& argv) {
+  int pipe_fds[2];
+  // Close-on-exec, so the child holds only the copies on fds 1 and 2 and the
+  // read end sees the end once the child is gone.
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {StartFailed{errno}, {}};
+  std::vector<char*> child_argv;
+  child_argv.reserve(argv.size() + 1);
+  for (const std::string& argument : argv) {
+    child_argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  child_argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  int spawn_error = 0;
+  {
+    SpawnSetup setup(pipe_fds[1]);
+    spawn_error = posix_spawn(&pid, program.c_str(), setup.actions(),
+                              setup.attributes(), child_argv.data(), environ);
+  }
+  close(pipe_fds[1]);
+  if (spawn_error != 0) {
+    close(pipe_fds[0]);
+    return {StartFailed{spawn_error}, {}};
+  }
+  std::string output = ReadToEnd(pipe_fds[0]);
+  close(pipe_fds[0]);
+  return {Wait(pid), std::move(output)};
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,56 @@
+#pragma once
+// Finding a program along PATH and running it to the end with its output
+// captured.
+//
+// The lookup is resolved before anything starts. Run gives the child
+// /dev/null as standard input and one pipe as both standard output and
+// standard error, so the order of its writes survives; it reads that pipe to
+// its end, then waits for the child. The child starts with the default action
+// for every signal and an empty signal mask, whatever this process ignores.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace gitmsg {
+
+enum class LookupFailure {
+  kNotFound,  // no entry of PATH holds an executable of that name
+  kRelative,  // the first one found came from an empty or relative entry
+};
+
+// The first `<entry>/<name>` along `path_list` (split at ":", an empty entry
+// meaning ".") for which `is_executable` holds. A relative result is refused
+// rather than skipped: running a program picked from the current directory
+// is what an attacker who controls that directory wants.
+std::variant<std::string, LookupFailure> FindInPath(
+    std::string_view path_list, std::string_view name,
+    const std::function<bool(const std::string&)>& is_executable);
+
+// Exists, is not a directory, and the effective user may execute it.
+bool IsExecutableFile(const std::string& path);
+
+struct Exited {
+  int status;
+};
+struct Signaled {
+  int signal_number;
+  bool core_dumped;
+};
+struct StartFailed {
+  int errnum;
+};
+
+struct ChildResult {
+  std::variant<Exited, Signaled, StartFailed> end;
+  std::string output;  // standard output and error as written, interleaved
+};
+
+// Runs `program` with `argv` (argv[0] included) in this process's directory
+// and environment.
+ChildResult RunCapturingOutput(const std::string& program,
+                               const std::vector<std::string>& argv);
+
+}  // namespace gitmsg

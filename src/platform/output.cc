@@ -1,0 +1,30 @@
+#include "platform/output.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+namespace gitmsg {
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+void Out(std::string_view text) {
+  // Ignored on purpose: a lost question text must not stop the run.
+  (void)WriteAll(STDOUT_FILENO, text);
+}
+
+void Err(std::string_view text) {
+  // Ignored on purpose, as for standard output.
+  (void)WriteAll(STDERR_FILENO, text);
+}
+
+}  // namespace gitmsg

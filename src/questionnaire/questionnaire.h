@@ -1,0 +1,64 @@
+#pragma once
+// The six questions of a run and the commit-type catalogue.
+//
+// Each question prints its text on standard output, reads one line through
+// `reader`, trims it and prints one "\n". A required question asks again
+// after an unusable answer; an optional one takes an empty answer as absent.
+// A question gives back an error only when the input cannot give an answer
+// any more: a read failed, or a non-terminal input ended at a required
+// question with nothing on its last line.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/error.h"
+#include "questionnaire/line_reader.h"
+
+namespace gitmsg {
+
+struct CommitType {
+  std::string_view name;         // the word written into the message
+  std::string_view description;  // shown only in the list
+};
+
+inline constexpr std::array<CommitType, 8> kCommitTypes{{
+    {"feat", "新的功能"},
+    {"fix", "修补错误"},
+    {"docs", "文档修改"},
+    {"style", "格式变化"},
+    {"refactor", "重构代码"},
+    {"perf", "性能提高"},
+    {"test", "测试用例"},
+    {"chore", "构建变动"},
+}};
+
+inline constexpr std::string_view kTypeQuestion = "选择或输入一个提交类型(必填): ";
+inline constexpr std::string_view kScopeQuestion = "说明本次提交的影响范围(必填): ";
+inline constexpr std::string_view kSubjectQuestion = "对本次提交进行简短描述(必填): ";
+inline constexpr std::string_view kBodyQuestion = "对本次提交进行完整描述(选填): ";
+inline constexpr std::string_view kBreakingChangeQuestion =
+    "如果当前代码版本与上一版本不兼容, 对变动、变动的理由及迁移的方法进行描述(选填): ";
+inline constexpr std::string_view kClosesQuestion =
+    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+
+// The catalogue entry an answer names: its number (an optional sign, then
+// ASCII digits, leading zeros allowed) or its exact name. nullptr if none.
+const CommitType* SelectType(std::string_view answer);
+
+template <typename T>
+using Answer = std::variant<T, Error>;
+
+Answer<const CommitType*> InputType(LineReader& reader);
+Answer<std::string> InputScope(LineReader& reader);
+Answer<std::string> InputSubject(LineReader& reader);
+Answer<std::optional<std::string>> InputBody(LineReader& reader);
+Answer<std::optional<std::string>> InputBreakingChange(LineReader& reader);
+Answer<std::optional<std::string>> InputCloses(LineReader& reader);
+
+// Ends the question's line on standard output.
+void NewLine();
+
+}  // namespace gitmsg
