@@ -1,0 +1,324 @@
+#include "harness.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace gitmsg::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> CStrings(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+void RemoveTree(const std::string& path) {
+  // The tree is ours and small; rm knows every corner case of a removal.
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/rm", "rm", "-rf", "--", path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+RunResult Decode(int status) {
+  RunResult result;
+  if (WIFEXITED(status)) {
+    result.exit_code = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.signal = WTERMSIG(status);
+  }
+  return result;
+}
+
+// Waits for `pid`, killing it once `deadline` has passed.
+int WaitUntil(pid_t pid, Clock::time_point deadline) {
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return 0;
+    if (Clock::now() > deadline) {
+      ADD_FAILURE() << "process " << pid << " did not end in time; killed";
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return status;
+    }
+    usleep(2000);
+  }
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+std::string GitMsgBinary() { return GIT_MSG_BINARY; }
+std::string FakeGitDir() { return FAKE_GIT_DIR; }
+
+ScopedTempDir::ScopedTempDir() {
+  std::string pattern = "/tmp/git-msg-test-XXXXXX";
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) {
+    ADD_FAILURE() << "mkdtemp: " << strerror(errno);
+    return;
+  }
+  path_ = made;
+}
+
+ScopedTempDir::~ScopedTempDir() {
+  if (!path_.empty()) RemoveTree(path_);
+}
+
+void SetEnv(Environment& env, const std::string& name,
+            const std::optional<std::string>& value) {
+  std::string prefix = name + "=";
+  for (auto it = env.begin(); it != env.end();) {
+    it = it->compare(0, prefix.size(), prefix) == 0 ? env.erase(it) : it + 1;
+  }
+  if (value) env.push_back(prefix + *value);
+}
+
+RunResult Run(const std::string& program, const RunOptions& options) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 ||
+      pipe2(err, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe: " << strerror(errno);
+    return {};
+  }
+  std::vector<std::string> argv{options.argv0.value_or(program)};
+  argv.insert(argv.end(), options.args.begin(), options.args.end());
+  auto c_argv = CStrings(argv);
+  auto c_env = CStrings(options.env);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    signal(SIGPIPE, SIG_DFL);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    execve(program.c_str(), c_argv.data(), c_env.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+
+  auto deadline = Clock::now() + options.timeout;
+  RunResult collected;
+  size_t written = 0;
+  int in_fd = in[1];
+  if (options.input.empty()) {
+    close(in_fd);
+    in_fd = -1;
+  } else {
+    fcntl(in_fd, F_SETFL, O_NONBLOCK);
+  }
+  int out_fd = out[0], err_fd = err[0];
+  while ((out_fd >= 0 || err_fd >= 0) && Clock::now() < deadline) {
+    pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    if (poll(fds, 3, MillisecondsLeft(deadline)) < 0 && errno != EINTR) break;
+    if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      ssize_t n = write(in_fd, options.input.data() + written, options.input.size() - written);
+      if (n > 0) written += static_cast<size_t>(n);
+      if ((n < 0 && errno != EAGAIN) || written == options.input.size()) {
+        close(in_fd);
+        in_fd = -1;
+      }
+    }
+    for (int i = 1; i <= 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char chunk[65536];
+      ssize_t n = read(fds[i].fd, chunk, sizeof chunk);
+      if (n > 0) {
+        (i == 1 ? collected.out : collected.err).append(chunk, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        (i == 1 ? out_fd : err_fd) = -1;
+      }
+    }
+  }
+  for (int fd : {in_fd, out_fd, err_fd}) {
+    if (fd >= 0) close(fd);
+  }
+  RunResult result = Decode(WaitUntil(pid, deadline));
+  result.out = std::move(collected.out);
+  result.err = std::move(collected.err);
+  return result;
+}
+
+TempRepo::TempRepo() : repo_(dir_.path() + "/repo"), tmpdir_(dir_.path() + "/tmp") {
+  mkdir(repo_.c_str(), 0755);
+  mkdir(tmpdir_.c_str(), 0755);
+  Git({"init", "-q", "-b", "main"});
+}
+
+Environment TempRepo::Env() const {
+  const char* path = getenv("PATH");
+  return {
+      "HOME=" + dir_.path(),
+      "TMPDIR=" + tmpdir_,
+      "PATH=" + std::string(path != nullptr ? path : "/usr/bin:/bin"),
+      "LANG=C",
+      "GIT_CONFIG_NOSYSTEM=1",
+      "GIT_AUTHOR_NAME=Test Author",
+      "GIT_AUTHOR_EMAIL=author@example.com",
+      "GIT_AUTHOR_DATE=2026-01-01T00:00:00Z",
+      "GIT_COMMITTER_NAME=Test Committer",
+      "GIT_COMMITTER_EMAIL=committer@example.com",
+      "GIT_COMMITTER_DATE=2026-01-01T00:00:00Z",
+  };
+}
+
+std::string TempRepo::Git(const std::vector<std::string>& args) const {
+  RunOptions options;
+  options.args = args;
+  options.cwd = repo_;
+  options.env = Env();
+  RunResult result = Run("/usr/bin/git", options);
+  EXPECT_EQ(result.exit_code, 0) << "git failed: " << result.err;
+  return result.out;
+}
+
+void TempRepo::Stage(const std::string& name, const std::string& content) const {
+  WriteFile(repo_ + "/" + name, content);
+  Git({"add", "--", name});
+}
+
+RunResult TempRepo::RunGitMsg(const std::vector<std::string>& args,
+                              const std::string& input) const {
+  RunOptions options;
+  options.args = args;
+  options.input = input;
+  options.cwd = repo_;
+  options.env = Env();
+  return Run(GitMsgBinary(), options);
+}
+
+std::vector<std::string> TempRepo::LeftoverMessageFiles() const {
+  std::vector<std::string> found;
+  DIR* dir = opendir(tmpdir_.c_str());
+  if (dir == nullptr) return found;
+  while (dirent* entry = readdir(dir)) {
+    if (strncmp(entry->d_name, "git_commit_", 11) == 0) found.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return found;
+}
+
+PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& cwd, const Environment& env) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto c_argv = CStrings(argv);
+  auto c_env = CStrings(env);
+  pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+  if (pid_ == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    execve(program.c_str(), c_argv.data(), c_env.data());
+    _exit(127);
+  }
+  if (pid_ < 0) ADD_FAILURE() << "forkpty: " << strerror(errno);
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (master_ >= 0) close(master_);
+}
+
+void PtySession::Write(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ADD_FAILURE() << "write to terminal: " << strerror(errno);
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+bool PtySession::ReadSome(int timeout_ms) {
+  pollfd fd{master_, POLLIN, 0};
+  if (poll(&fd, 1, timeout_ms) <= 0) return false;
+  char chunk[4096];
+  ssize_t n = read(master_, chunk, sizeof chunk);
+  if (n <= 0) return false;
+  output_.append(chunk, static_cast<size_t>(n));
+  return true;
+}
+
+bool PtySession::WaitFor(const std::string& needle, int count, std::chrono::seconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int seen = 0;
+    for (size_t at = output_.find(needle); at != std::string::npos;
+         at = output_.find(needle, at + needle.size())) {
+      ++seen;
+    }
+    if (seen >= count) return true;
+    if (Clock::now() >= deadline) return false;
+    ReadSome(MillisecondsLeft(deadline));
+  }
+}
+
+RunResult PtySession::Wait(std::chrono::seconds timeout) {
+  auto deadline = Clock::now() + timeout;
+  while (ReadSome(50)) {
+  }
+  RunResult result = Decode(WaitUntil(pid_, deadline));
+  while (ReadSome(0)) {
+  }
+  pid_ = -1;
+  result.out = output_;
+  return result;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content, mode_t mode) {
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+  }
+  chmod(path.c_str(), mode);
+}
+
+}  // namespace gitmsg::e2e
