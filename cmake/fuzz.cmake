@@ -1,0 +1,1 @@
+# libFuzzer targets (clang only), built with GIT_MSG_FUZZ=ON.

@@ -1,0 +1,1 @@
+# Installation, the manual page, shell completions and the Debian package.

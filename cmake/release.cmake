@@ -1,0 +1,1 @@
+# Settings that make the Release binary start fast.
