@@ -32,6 +32,7 @@ void OpenMissingStandardDescriptors() {
   }
 }
 
+// Moves an answer into place, or the error that ended the questions.
 template <typename T>
 bool Take(Answer<T>&& answer, T& into, std::optional<Error>& error) {
   if (auto* failure = std::get_if<Error>(&answer)) {
@@ -45,12 +46,13 @@ bool Take(Answer<T>&& answer, T& into, std::optional<Error>& error) {
 // The six questions in order; stops at the first that cannot be answered.
 std::optional<Error> AskAll(LineReader& reader, Commit& commit) {
   std::optional<Error> error;
-  Take(InputType(reader), commit.type, error) &&
-      Take(InputScope(reader), commit.scope, error) &&
-      Take(InputSubject(reader), commit.subject, error) &&
-      Take(InputBody(reader), commit.body, error) &&
-      Take(InputBreakingChange(reader), commit.breaking_change, error) &&
-      Take(InputCloses(reader), commit.closes, error);
+  bool answered = Take(InputType(reader), commit.type, error) &&
+                  Take(InputScope(reader), commit.scope, error) &&
+                  Take(InputSubject(reader), commit.subject, error) &&
+                  Take(InputBody(reader), commit.body, error) &&
+                  Take(InputBreakingChange(reader), commit.breaking_change, error) &&
+                  Take(InputCloses(reader), commit.closes, error);
+  if (answered) return std::nullopt;
   return error;
 }
 
