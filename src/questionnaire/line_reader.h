@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace gitmsg {
 
@@ -33,13 +34,17 @@ class LineReader {
 
  private:
   static constexpr size_t kBufferSize = 4096;
+  // The buffer's size once a line has outgrown the first one.
+  static constexpr size_t kLongLineBufferSize = 65536;
 
   // Reads more into the buffer; false at the end of input or on an error.
   bool Fill(ReadEnd& why_not);
+  // Readies the reader and `line` for a line longer than the buffer.
+  void PrepareForLongLine(std::string& line);
 
   int fd_;
   bool is_terminal_;
-  char buffer_[kBufferSize];
+  std::vector<char> buffer_ = std::vector<char>(kBufferSize);
   size_t start_ = 0;
   size_t end_ = 0;
 };

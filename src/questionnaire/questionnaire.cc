@@ -21,13 +21,14 @@ Reply Ask(LineReader& reader, std::string_view question) {
   return reply;
 }
 
-// A failed read ends the run at any question. An input that has ended for
-// good ends it only where an answer is required and none came: on a
-// terminal the end is a key press, and the next read waits again.
+// A failed read ends the run at any question, whatever came before it: the
+// input can no longer be trusted to give the answers in order. An input
+// that has ended for good ends it only where an answer is required and none
+// came; on a terminal the end is a key press, and the next read waits again.
 bool EndsRun(const LineReader& reader, const Reply& reply, bool required) {
   if (reply.end == ReadEnd::kError) return true;
-  return required && reply.text.empty() && reply.end == ReadEnd::kEndOfInput &&
-         !reader.IsTerminal();
+  return required && reply.text.empty() &&
+         reply.end == ReadEnd::kEndOfInput && !reader.IsTerminal();
 }
 
 Error InputEnded() {
@@ -54,7 +55,9 @@ Answer<std::optional<std::string>> AskOptional(LineReader& reader,
 void PrintCatalogue() {
   std::string list;
   for (size_t i = 0; i < kCommitTypes.size(); ++i) {
-    list += "[" + std::to_string(i + 1) + "] ";
+    list += '[';
+    list += std::to_string(i + 1);
+    list += "] ";
     list += kCommitTypes[i].name;
     list += ":\t";
     list += kCommitTypes[i].description;

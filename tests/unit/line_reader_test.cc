@@ -1,0 +1,259 @@
+#include "questionnaire/line_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gitmsg {
+namespace {
+
+// The read end of a pipe that a forked child fills with `input` and then
+// closes, so inputs larger than the pipe's capacity arrive without a thread.
+class FedPipe {
+ public:
+  explicit FedPipe(std::string_view input) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    writer_ = fork();
+    if (writer_ == 0) {
+      close(fds[0]);
+      while (!input.empty()) {
+        ssize_t written = write(fds[1], input.data(), input.size());
+        if (written <= 0) _exit(1);
+        input.remove_prefix(static_cast<size_t>(written));
+      }
+      _exit(0);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~FedPipe() {
+    // Closing first lets a writer that still has bytes left end at once.
+    if (fd_ >= 0) close(fd_);
+    if (writer_ > 0) waitpid(writer_, nullptr, 0);
+  }
+  FedPipe(const FedPipe&) = delete;
+  FedPipe& operator=(const FedPipe&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  pid_t writer_ = -1;
+};
+
+// A pseudo-terminal pair; the test types on the master side.
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const char* name = ptsname(master_);
+    if (name != nullptr) slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios settings{};
+    if (slave_ >= 0 && tcgetattr(slave_, &settings) == 0) {
+      settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      tcsetattr(slave_, TCSANOW, &settings);
+    }
+  }
+  ~Pty() {
+    CloseSlave();
+    if (master_ >= 0) close(master_);
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  bool ok() const { return master_ >= 0 && slave_ >= 0; }
+  int master() const { return master_; }
+  int slave() const { return slave_; }
+  void CloseSlave() {
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool WriteString(int fd, std::string_view bytes) {
+  return write(fd, bytes.data(), bytes.size()) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+const char* Name(ReadEnd end) {
+  switch (end) {
+    case ReadEnd::kNewline:
+      return "newline";
+    case ReadEnd::kEndOfInput:
+      return "end of input";
+    case ReadEnd::kError:
+      return "error";
+  }
+  return "?";
+}
+
+// One read as "text <how it ended>".
+std::string ReadOne(LineReader& reader) {
+  std::string line = "left over from before";
+  ReadEnd end = reader.ReadLine(line);
+  return line + " <" + Name(end) + ">";
+}
+
+std::vector<std::string> ReadMany(LineReader& reader, size_t count) {
+  std::vector<std::string> reads;
+  for (size_t i = 0; i < count; ++i) reads.push_back(ReadOne(reader));
+  return reads;
+}
+
+TEST(LineReaderTest, ReadsLinesInOrder) {
+  struct Case {
+    std::string_view input;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"", {" <end of input>", " <end of input>"}},
+      {"\n", {" <newline>", " <end of input>", " <end of input>"}},
+      {"one\ntwo\n\nthree",
+       {"one <newline>", "two <newline>", " <newline>", "three <end of input>",
+        " <end of input>", " <end of input>"}},
+      // Carriage returns and surrounding blanks are the caller's to trim.
+      {" 1 \r\nb\r\n", {" 1 \r <newline>", "b\r <newline>", " <end of input>"}},
+      {std::string_view("x\0y\n", 4),
+       {std::string("x\0y <newline>", 13), " <end of input>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
+    FedPipe pipe(c.input);
+    LineReader reader(pipe.fd());
+    EXPECT_FALSE(reader.IsTerminal());
+    EXPECT_EQ(ReadMany(reader, c.want.size()), c.want);
+  }
+}
+
+// A regular file holding `input`, its offset at the start.
+int RegularFile(std::string_view input) {
+  FILE* file = tmpfile();
+  if (file == nullptr) return -1;
+  int fd = dup(fileno(file));
+  fclose(file);
+  if (fd < 0) return -1;
+  if (pwrite(fd, input.data(), input.size(), 0) !=
+      static_cast<ssize_t>(input.size())) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(LineReaderTest, ReadsLinesLongerThanItsBufferWhole) {
+  // Lengths around the 4096-byte buffer, around the larger one taken for
+  // long lines, and far beyond; every line has its own filling so that a
+  // piece of one cannot pass for another.
+  const size_t lengths[] = {0,     1,     4095,  4096, 4097,   8191,  8192,
+                            65535, 65536, 65537, 3,    200000, 70000, 1};
+  std::vector<std::string> lines;
+  std::string input;
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    std::string line;
+    for (size_t j = 0; j < lengths[i]; ++j) {
+      line += static_cast<char>('a' + (i * 7 + j) % 26);
+    }
+    lines.push_back(line);
+    input += line;
+    input += '\n';
+  }
+  const std::string last(5000, 'z');
+  input += last;
+
+  // Through a pipe, and from a regular file, whose size the reader may use.
+  for (bool from_pipe : {true, false}) {
+    SCOPED_TRACE(from_pipe ? "pipe" : "regular file");
+    FedPipe pipe(from_pipe ? input : "");
+    int file = from_pipe ? -1 : RegularFile(input);
+    ASSERT_TRUE(from_pipe || file >= 0);
+    LineReader reader(from_pipe ? pipe.fd() : file);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE(i);
+      std::string line;
+      EXPECT_EQ(reader.ReadLine(line), ReadEnd::kNewline);
+      EXPECT_EQ(line.size(), lines[i].size());
+      EXPECT_TRUE(line == lines[i]);
+    }
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), ReadEnd::kEndOfInput);
+    EXPECT_TRUE(line == last);
+    EXPECT_EQ(reader.ReadLine(line), ReadEnd::kEndOfInput);
+    EXPECT_EQ(line, "");
+    if (file >= 0) close(file);
+  }
+}
+
+TEST(LineReaderTest, AsksTheTerminalAgainAfterEndOfInput) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  // Typed ahead: a line, the end-of-input key, another line, the key again.
+  ASSERT_TRUE(WriteString(pty.master(),
+                          "a\n\x04"
+                          "b\n\x04"));
+  // Non-blocking, with a bounded wait for each line, so that a reader that
+  // reads more than it should fails instead of waiting for ever.
+  ASSERT_EQ(fcntl(pty.slave(), F_SETFL, O_NONBLOCK), 0);
+  LineReader reader(pty.slave());
+  EXPECT_TRUE(reader.IsTerminal());
+  const std::vector<std::string> want = {"a <newline>", " <end of input>",
+                                         "b <newline>", " <end of input>"};
+  std::vector<std::string> reads;
+  for (size_t i = 0; i < want.size(); ++i) {
+    pollfd ready{pty.slave(), POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 10000), 1) << "read " << i;
+    reads.push_back(ReadOne(reader));
+  }
+  EXPECT_EQ(reads, want);
+}
+
+TEST(LineReaderTest, ReportsReadErrors) {
+  {
+    SCOPED_TRACE("write-only descriptor");
+    int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    LineReader reader(fd);
+    EXPECT_EQ(ReadMany(reader, 2),
+              (std::vector<std::string>{" <error>", " <error>"}));
+    close(fd);
+  }
+  {
+    SCOPED_TRACE("directory");
+    int fd = open("/", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    LineReader reader(fd);
+    EXPECT_EQ(ReadOne(reader), " <error>");
+    close(fd);
+  }
+  {
+    // The master side of a terminal whose other side has gone: what was
+    // written before is read, then the reads fail.
+    SCOPED_TRACE("terminal hung up after a partial line");
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    ASSERT_TRUE(WriteString(pty.slave(), "abc"));
+    pty.CloseSlave();
+    LineReader reader(pty.master());
+    EXPECT_EQ(ReadMany(reader, 2),
+              (std::vector<std::string>{"abc <error>", " <error>"}));
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg
