@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -76,6 +77,38 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
+// In the child, between fork and exec: puts each standard descriptor that
+// is not the harness's pipe in the state the test asked for.
+void SetUpStream(int fd, Stream stream) {
+  const char* device = nullptr;
+  if (stream == Stream::kClosed) close(fd);
+  if (stream == Stream::kDevNull) device = "/dev/null";
+  if (stream == Stream::kDevFull) device = "/dev/full";
+  if (device == nullptr) return;
+  int opened = open(device, fd == 0 ? O_RDONLY : O_WRONLY);
+  if (opened < 0) _exit(125);
+  if (opened != fd) {
+    dup2(opened, fd);
+    close(opened);
+  }
+}
+
+// In the child: default actions and an empty mask for the signals a test
+// sends, whatever the test runner ignores or blocks, and the limits asked for.
+void SetUpProcess(const RunOptions& options) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    signal(signal_number, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (options.file_size_limit) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{*options.file_size_limit, *options.file_size_limit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+  }
+}
+
 }  // namespace
 
 std::string GitMsgBinary() { return GIT_MSG_BINARY; }
@@ -113,13 +146,21 @@ RunResult Run(const std::string& program, const RunOptions& options) {
   }
   std::vector<std::string> argv{options.argv0.value_or(program)};
   argv.insert(argv.end(), options.args.begin(), options.args.end());
+  if (options.empty_argv) argv.clear();
   auto c_argv = CStrings(argv);
   auto c_env = CStrings(options.env);
+  // Closed before the fork, so that no process ever holds the read end.
+  if (options.stdout_stream == Stream::kReaderGone) close(out[0]);
+  if (options.stderr_stream == Stream::kReaderGone) close(err[0]);
   pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    SetUpStream(0, options.stdin_stream);
+    SetUpStream(1, options.stdout_stream);
+    SetUpStream(2, options.stderr_stream);
+    SetUpProcess(options);
     signal(SIGPIPE, SIG_DFL);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     execve(program.c_str(), c_argv.data(), c_env.data());
@@ -134,14 +175,15 @@ RunResult Run(const std::string& program, const RunOptions& options) {
   RunResult collected;
   size_t written = 0;
   int in_fd = in[1];
-  if (options.input.empty()) {
+  if (options.input.empty() || options.stdin_stream != Stream::kPipe) {
     close(in_fd);
     in_fd = -1;
   } else {
     fcntl(in_fd, F_SETFL, O_NONBLOCK);
   }
-  int out_fd = out[0], err_fd = err[0];
-  while ((out_fd >= 0 || err_fd >= 0) && Clock::now() < deadline) {
+  int out_fd = options.stdout_stream == Stream::kReaderGone ? -1 : out[0];
+  int err_fd = options.stderr_stream == Stream::kReaderGone ? -1 : err[0];
+  while ((in_fd >= 0 || out_fd >= 0 || err_fd >= 0) && Clock::now() < deadline) {
     pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
     if (poll(fds, 3, MillisecondsLeft(deadline)) < 0 && errno != EINTR) break;
     if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
@@ -230,6 +272,94 @@ std::vector<std::string> TempRepo::LeftoverMessageFiles() const {
   }
   closedir(dir);
   return found;
+}
+
+FakeGit::FakeGit(const TempRepo& repo) : repo_(repo) {
+  // A directory of its own, so that several fake gits can share a repository.
+  std::string pattern = repo.home() + "/fake-git-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << strerror(errno);
+  bin_ = pattern + "/bin";
+  record_ = pattern + "/record";
+  mkdir(bin_.c_str(), 0755);
+  mkdir(record_.c_str(), 0755);
+  WriteFile(bin_ + "/git", ReadFile(FakeGitDir() + "/record.sh"), 0755);
+}
+
+Environment FakeGit::Env() const {
+  Environment env = repo_.Env();
+  std::string path;
+  for (const std::string& entry : env) {
+    if (entry.compare(0, 5, "PATH=") == 0) path = entry.substr(5);
+  }
+  SetEnv(env, "PATH", bin_ + ":" + path);
+  SetEnv(env, "FAKE_GIT_RECORD", record_);
+  return env;
+}
+
+RunResult FakeGit::RunGitMsg(const std::vector<std::string>& args,
+                             const std::string& input) const {
+  RunOptions options;
+  options.args = args;
+  options.input = input;
+  options.cwd = repo_.path();
+  options.env = Env();
+  return Run(GitMsgBinary(), options);
+}
+
+void FakeGit::Then(const std::string& shell_code) const {
+  WriteFile(record_ + "/then", shell_code);
+}
+
+bool FakeGit::Ran() const { return access((record_ + "/args").c_str(), F_OK) == 0; }
+
+std::vector<std::string> FakeGit::Args() const {
+  std::vector<std::string> args;
+  std::istringstream lines(ReadFile(record_ + "/args"));
+  for (std::string line; std::getline(lines, line);) args.push_back(line);
+  return args;
+}
+
+std::string FakeGit::MessagePath() const { return ReadFile(record_ + "/path"); }
+std::string FakeGit::Message() const { return ReadFile(record_ + "/message"); }
+
+std::string FakeGit::MessageMode() const {
+  std::string mode = ReadFile(record_ + "/mode");
+  if (!mode.empty() && mode.back() == '\n') mode.pop_back();
+  return mode;
+}
+
+std::vector<std::pair<int, std::string>> FakeGit::Descriptors() const {
+  std::vector<std::pair<int, std::string>> descriptors;
+  std::istringstream lines(ReadFile(record_ + "/fds"));
+  for (std::string line; std::getline(lines, line);) {
+    size_t space = line.find(' ');
+    int fd = -1;
+    if (space == std::string::npos ||
+        std::from_chars(line.data(), line.data() + space, fd).ptr != line.data() + space) {
+      ADD_FAILURE() << "fake git recorded a bad descriptor line: " << line;
+      continue;
+    }
+    descriptors.emplace_back(fd, line.substr(space + 1));
+  }
+  return descriptors;
+}
+
+std::string AllQuestionsOnce() {
+  std::string text = kCatalogue;
+  for (const char* question : {kTypeQuestion, kScopeQuestion, kSubjectQuestion, kBodyQuestion,
+                               kBreakingChangeQuestion, kClosesQuestion}) {
+    text += question;
+    text += "\n";
+  }
+  return text;
+}
+
+std::string UsageText(const std::string& program) {
+  return "Usage of " + program +
+         ":\n"
+         "  -S\t对commit进行签名\n"
+         "  -amend\n    \t覆盖上次提交信息\n"
+         "  -author\n    \t关于本软件开发者\n";
 }
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,

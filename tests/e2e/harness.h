@@ -3,11 +3,13 @@
 // isolated from the developer's configuration, running the built git-msg
 // with piped streams, and driving it through a pseudo-terminal.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gitmsg::e2e {
@@ -45,6 +47,15 @@ struct RunResult {
   std::string err;
 };
 
+// What a standard descriptor of the program is when it starts.
+enum class Stream {
+  kPipe,        // the harness's pipe: input is written to it, output collected
+  kClosed,      // not open at all
+  kDevNull,     // /dev/null
+  kDevFull,     // /dev/full, where every write fails for want of space
+  kReaderGone,  // a pipe whose read end is closed, so writes fail with EPIPE
+};
+
 struct RunOptions {
   std::vector<std::string> args;  // after the program name
   std::string input;               // written to standard input, then closed
@@ -52,6 +63,14 @@ struct RunOptions {
   Environment env;                 // the whole environment
   std::optional<std::string> argv0;  // default: the program path
   std::chrono::seconds timeout{30};  // killed with SIGKILL after this
+  bool empty_argv = false;  // start with no argv elements at all, not even
+                            // a name; argv0 and args are then unused
+  Stream stdin_stream = Stream::kPipe;  // `input` is used only with kPipe
+  Stream stdout_stream = Stream::kPipe;
+  Stream stderr_stream = Stream::kPipe;
+  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so that a write past it
+  // fails with EFBIG instead of killing the program.
+  std::optional<rlim_t> file_size_limit;
 };
 
 RunResult Run(const std::string& program, const RunOptions& options);
@@ -82,6 +101,59 @@ class TempRepo {
   std::string repo_;
   std::string tmpdir_;
 };
+
+// The fake git tests/e2e/fake_git/record.sh installed as "git" in a
+// directory of its own beside a TempRepo, and what it recorded when run.
+class FakeGit {
+ public:
+  explicit FakeGit(const TempRepo& repo);
+  // The repository's environment with the fake git first on PATH.
+  Environment Env() const;
+  // Runs git-msg in the repository with Env().
+  RunResult RunGitMsg(const std::vector<std::string>& args,
+                      const std::string& input) const;
+  // Shell code the fake git runs after recording, e.g. "exit 3".
+  void Then(const std::string& shell_code) const;
+  // Whether the fake git was started at all.
+  bool Ran() const;
+  // Its arguments after its name, one element each.
+  std::vector<std::string> Args() const;
+  // The path after -F, a copy of that file's bytes, and its mode in octal.
+  std::string MessagePath() const;
+  std::string Message() const;
+  std::string MessageMode() const;
+  // Its open descriptors when it started: number -> where each pointed.
+  std::vector<std::pair<int, std::string>> Descriptors() const;
+  const std::string& bin() const { return bin_; }
+
+ private:
+  const TempRepo& repo_;
+  std::string bin_;
+  std::string record_;
+};
+
+// What git-msg prints, byte for byte.
+inline constexpr const char* kCatalogue =
+    "[1] feat:\t新的功能\n"
+    "[2] fix:\t修补错误\n"
+    "[3] docs:\t文档修改\n"
+    "[4] style:\t格式变化\n"
+    "[5] refactor:\t重构代码\n"
+    "[6] perf:\t性能提高\n"
+    "[7] test:\t测试用例\n"
+    "[8] chore:\t构建变动\n";
+inline constexpr const char* kTypeQuestion = "选择或输入一个提交类型(必填): ";
+inline constexpr const char* kScopeQuestion = "说明本次提交的影响范围(必填): ";
+inline constexpr const char* kSubjectQuestion = "对本次提交进行简短描述(必填): ";
+inline constexpr const char* kBodyQuestion = "对本次提交进行完整描述(选填): ";
+inline constexpr const char* kBreakingChangeQuestion =
+    "如果当前代码版本与上一版本不兼容, 对变动、变动的理由及迁移的方法进行描述(选填): ";
+inline constexpr const char* kClosesQuestion =
+    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+// The six questions each answered at the first try, each with its "\n".
+std::string AllQuestionsOnce();
+// The usage text for a program invoked as `program`.
+std::string UsageText(const std::string& program);
 
 // A program on a pseudo-terminal.
 class PtySession {

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Stands in for git and records how it was started. FAKE_GIT_RECORD names a
+# directory that receives:
+#   args     each argument on a line of its own
+#   path     the argument after -F
+#   message  a byte-for-byte copy of that file
+#   mode     that file's permission bits, in octal
+#   fds      one line per open descriptor: its number and where it points
+# Afterwards, when the test left a file "then" in that directory, it is run
+# in this shell: it can print, exit with a status or kill this process.
+set -eu
+record=${FAKE_GIT_RECORD:?}
+
+# Taken first, before this script opens anything of its own on purpose.
+fds=
+for fd in $(ls /proc/$$/fd); do
+  fds="$fds$fd $(readlink "/proc/$$/fd/$fd" || true)
+"
+done
+printf '%s' "$fds" >"$record/fds"
+
+: >"$record/args"
+previous=
+for argument in "$@"; do
+  printf '%s\n' "$argument" >>"$record/args"
+  if [ "$previous" = "-F" ]; then
+    printf '%s' "$argument" >"$record/path"
+    cp "$argument" "$record/message"
+    stat -c %a "$argument" >"$record/mode"
+  fi
+  previous=$argument
+done
+
+if [ -f "$record/then" ]; then
+  . "$record/then"
+fi
+exit 0
