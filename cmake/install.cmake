@@ -1,1 +1,85 @@
 # Installation, the manual page, shell completions and the Debian package.
+#
+#   cmake --install build [--prefix DIR]    binary, manual, bash and zsh completion
+#   cpack -G DEB (in the build folder)      git-msg_<version>_<arch>.deb, under /usr
+
+include(GNUInstallDirs)
+
+set(GIT_MSG_PACKAGE_MAINTAINER ""
+  CACHE STRING "Maintainer field of the Debian package; empty: git-msg maintainers <GIT_MSG_ABOUT_EMAIL>")
+set(GIT_MSG_ZSH_COMPLETION_DIR ""
+  CACHE STRING "Folder for the zsh completion, relative to the prefix; empty: the one zsh searches for that prefix")
+
+install(TARGETS git-msg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual carries the version; installed pages are gzipped, as man-db and
+# Debian expect, wherever gzip is at hand.
+configure_file(doc/git-msg.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1 @ONLY)
+find_program(GIT_MSG_GZIP gzip)
+mark_as_advanced(GIT_MSG_GZIP)
+if(GIT_MSG_GZIP)
+  set(git_msg_manual ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1.gz)
+  # -n leaves the name and time out of the header, so packages build alike.
+  add_custom_command(OUTPUT ${git_msg_manual}
+    COMMAND ${GIT_MSG_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1
+    COMMENT "Compressing the manual page"
+    VERBATIM)
+  add_custom_target(git-msg-manual ALL DEPENDS ${git_msg_manual})
+else()
+  set(git_msg_manual ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1)
+endif()
+install(FILES ${git_msg_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# bash-completion loads this on demand, for `git-msg` and, through git's own
+# completion, for `git msg`; it searches share/ under each data folder.
+install(FILES completions/git-msg.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+  RENAME git-msg)
+
+# zsh searches site-functions under /usr/local but, on Debian, only
+# vendor-completions under /usr. The prefix is known for certain only at
+# install time (cpack installs into /usr whatever the build was configured
+# with), so the folder is picked then.
+if(GIT_MSG_ZSH_COMPLETION_DIR)
+  set(git_msg_zsh_destination "${GIT_MSG_ZSH_COMPLETION_DIR}")
+else()
+  install(CODE [[
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
+      set(git_msg_zsh_folder vendor-completions)
+    else()
+      set(git_msg_zsh_folder site-functions)
+    endif()
+  ]])
+  set(git_msg_zsh_destination "${CMAKE_INSTALL_DATADIR}/zsh/\${git_msg_zsh_folder}")
+endif()
+install(FILES completions/_git-msg DESTINATION "${git_msg_zsh_destination}")
+
+if(GIT_MSG_PACKAGE_MAINTAINER)
+  set(git_msg_maintainer "${GIT_MSG_PACKAGE_MAINTAINER}")
+else()
+  set(git_msg_maintainer "git-msg maintainers <${GIT_MSG_ABOUT_EMAIL}>")
+endif()
+set(CPACK_PACKAGE_NAME git-msg)
+set(CPACK_PACKAGE_VENDOR "git-msg maintainers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write a structured commit message by answering six questions")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${GIT_MSG_ABOUT_WEBSITE}")
+set(CPACK_PACKAGE_CONTACT "${git_msg_maintainer}")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${git_msg_maintainer}")
+set(CPACK_DEBIAN_PACKAGE_SECTION vcs)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# git is run, not linked; dpkg-shlibdeps appends the libraries it finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS git)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION "git-msg, run as git msg, asks for the type of a change (chosen from a
+catalogue of eight), its scope, a short and an optional full description,
+an optional note on an incompatible change and the issues it closes, then
+runs git commit with the message composed from the answers. The questions
+are in Chinese. Answers may also be piped in, one per line.")
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+include(CPack)
