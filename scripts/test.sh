@@ -18,3 +18,41 @@ build_and_test() {
 build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
 build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release
 build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
+
+# The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
+# each from its seeds in tests/fuzz/corpus; tests/fuzz/README.md has the
+# longer run.
+build_and_test build/test-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DGIT_MSG_FUZZ=ON -DBUILD_TESTING=OFF
+
+# One typical run of the Debug binary under valgrind's memcheck, in a
+# scratch repository: any memory error or definite or indirect leak fails.
+# git is git-msg's child and is not traced.
+memcheck_run() {
+  binary=$PWD/build/test-debug/git-msg
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-memcheck-XXXXXX")
+  mkdir "$scratch/repo" "$scratch/tmp"
+  status=0
+  (
+    cd "$scratch/repo" || exit 1
+    export HOME="$scratch" TMPDIR="$scratch/tmp" GIT_CONFIG_NOSYSTEM=1 LANG=C \
+      GIT_AUTHOR_NAME=memcheck GIT_AUTHOR_EMAIL=memcheck@example.com \
+      GIT_COMMITTER_NAME=memcheck GIT_COMMITTER_EMAIL=memcheck@example.com
+    git init -q && echo a >a.txt && git add a.txt || exit 1
+    printf '1\napi\nadd login\nthe body\nthe note\n#3\n' |
+      valgrind -q --error-exitcode=99 --leak-check=full \
+        --errors-for-leak-kinds=definite,indirect --trace-children=no \
+        "$binary" -amend=false >"$scratch/out" || exit 1
+    [ "$(git log -1 --format=%B)" = "$(printf 'feat(api): add login\n\nthe body\n\nBREAKING CHANGE: the note\n\nCloses fix #3')" ] || exit 1
+    [ -z "$(ls "$TMPDIR")" ] || exit 1
+  ) || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "memcheck run failed (status $status); git-msg printed:"
+    cat "$scratch/out" 2>/dev/null || true
+  else
+    echo "memcheck: 1 run, no errors, no leaks"
+  fi
+  rm -rf "$scratch"
+  return "$status"
+}
+memcheck_run
