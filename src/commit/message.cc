@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/memory.h"
+
 namespace gitmsg {
 namespace {
 
@@ -26,7 +28,7 @@ size_t MessageSize(const Commit& commit) {
 std::string GenerateCommit(const Commit& commit) {
   std::string message;
   // One reservation, so that long answers are copied once.
-  message.reserve(MessageSize(commit));
+  ReserveLarge(message, MessageSize(commit));
   message += commit.type->name;
   message += '(';
   message += commit.scope;

@@ -5,12 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/memory.h"
+
 namespace gitmsg {
 namespace {
 
 // A file with more than this left gets no reservation: its line may be far
 // shorter, and the system may refuse that much room.
 constexpr off_t kMaxReservation = off_t{1} << 30;
+
+// Moves a long line to room for twice what it will hold. The room is made
+// before the line is copied into it, so that the copy lands on huge pages
+// too, where the string's own growth would fill its new room page by page.
+void GrowLongLine(std::string& line, size_t more) {
+  std::string larger;
+  ReserveLarge(larger, 2 * (line.size() + more));
+  larger.append(line);
+  line.swap(larger);
+}
 
 }  // namespace
 
@@ -22,13 +34,18 @@ ReadEnd LineReader::ReadLine(std::string& line) {
   for (;;) {
     const char* first = buffer_.data() + start_;
     const void* newline = memchr(first, '\n', end_ - start_);
+    size_t length =
+        newline != nullptr
+            ? static_cast<size_t>(static_cast<const char*>(newline) - first)
+            : end_ - start_;
+    if (long_line && line.capacity() - line.size() < length) {
+      GrowLongLine(line, length);
+    }
+    line.append(first, length);
     if (newline != nullptr) {
-      size_t length = static_cast<size_t>(static_cast<const char*>(newline) - first);
-      line.append(first, length);
       start_ += length + 1;
       return ReadEnd::kNewline;
     }
-    line.append(first, end_ - start_);
     start_ = end_ = 0;
     if (!long_line && line.size() >= kBufferSize) {
       long_line = true;
@@ -54,9 +71,9 @@ bool LineReader::Fill(ReadEnd& why_not) {
 
 // A pasted text or a file can make an answer of many megabytes. It is read
 // in larger pieces, and from a regular file the room for all that is left
-// is reserved at once, so that the answer is copied once rather than at
-// every doubling of its string. The buffer is empty here, so enlarging it
-// loses nothing.
+// is reserved at once, so that the answer is copied once; from a pipe it
+// grows by doubling, through GrowLongLine. The buffer is empty here, so
+// enlarging it loses nothing.
 void LineReader::PrepareForLongLine(std::string& line) {
   buffer_.resize(kLongLineBufferSize);
   struct stat status {};
@@ -65,7 +82,7 @@ void LineReader::PrepareForLongLine(std::string& line) {
   if (offset < 0 || offset >= status.st_size) return;
   off_t left = status.st_size - offset;
   if (left > kMaxReservation) return;
-  line.reserve(line.size() + static_cast<size_t>(left));
+  ReserveLarge(line, line.size() + static_cast<size_t>(left));
 }
 
 LineReader& StdinReader() {
