@@ -20,7 +20,7 @@ build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release
 build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
-# each from its seeds in tests/fuzz/corpus; tests/fuzz/README.md has the
+# each from its seeds in tests/fuzz/corpus; the README has the
 # longer run.
 build_and_test build/test-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DGIT_MSG_FUZZ=ON -DBUILD_TESTING=OFF
