@@ -6,13 +6,18 @@ set -eu
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
+passed=0
 
 build_and_test() {
   dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure | tee "$dir/ctest.log"
+  # A failing ctest ends the script here (set -e does not see through tee).
+  grep -q "^100% tests passed" "$dir/ctest.log"
+  count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$dir/ctest.log")
+  passed=$((passed + count))
 }
 
 build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
@@ -51,8 +56,13 @@ memcheck_run() {
     cat "$scratch/out" 2>/dev/null || true
   else
     echo "memcheck: 1 run, no errors, no leaks"
+    passed=$((passed + 1))
   fi
   rm -rf "$scratch"
   return "$status"
 }
 memcheck_run
+
+# Every stage above stops the script on a failure, so reaching here means
+# none failed.
+echo "total: $passed passed, 0 failed"
