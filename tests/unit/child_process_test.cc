@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace gitmsg {
 namespace {
+
+using test_support::ScratchDir;
 
 std::string Describe(const std::variant<std::string, LookupFailure>& found) {
   if (const auto* path = std::get_if<std::string>(&found)) return *path;
@@ -89,57 +93,27 @@ TEST(FindInPathTest, TriesEachEntryInOrder) {
                                              "/c/tool"}));
 }
 
-// A directory for one test, removed with the files in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = base != nullptr && *base != '\0' ? base : "/tmp";
-    pattern += "/child_process_test.XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+// Makes a small script with `mode` in `dir` and gives back its path.
+std::string MakeScript(const ScratchDir& dir, const std::string& name,
+                       mode_t mode) {
+  std::string path = dir.path() + "/" + name;
+  int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const char script[] = "#!/bin/sh\nexit 0\n";
+    ssize_t written = write(fd, script, sizeof script - 1);
+    (void)written;  // a short file still has the mode under test
+    close(fd);
   }
-  ~ScratchDir() {
-    DIR* dir = opendir(path_.c_str());
-    while (dir != nullptr) {
-      const dirent* entry = readdir(dir);
-      if (entry == nullptr) break;
-      std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      std::string path = path_ + "/" + name;
-      if (unlink(path.c_str()) != 0) rmdir(path.c_str());
-    }
-    if (dir != nullptr) closedir(dir);
-    if (!path_.empty()) rmdir(path_.c_str());
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  // Makes a file with `mode` and gives back its path.
-  std::string File(const std::string& name, mode_t mode) const {
-    std::string path = path_ + "/" + name;
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      const char script[] = "#!/bin/sh\nexit 0\n";
-      ssize_t written = write(fd, script, sizeof script - 1);
-      (void)written;  // a short file still has the mode under test
-      close(fd);
-    }
-    chmod(path.c_str(), mode);
-    return path;
-  }
-
- private:
-  std::string path_;
-};
+  chmod(path.c_str(), mode);
+  return path;
+}
 
 TEST(IsExecutableFileTest, WantsAnExecutableThatIsNotADirectory) {
   ScratchDir dir;
   ASSERT_FALSE(dir.path().empty());
   std::string subdir = dir.path() + "/subdir";
   ASSERT_EQ(mkdir(subdir.c_str(), 0755), 0);
-  std::string executable = dir.File("tool", 0755);
+  std::string executable = MakeScript(dir, "tool", 0755);
   std::string link = dir.path() + "/link";
   ASSERT_EQ(symlink(executable.c_str(), link.c_str()), 0);
   std::string dangling = dir.path() + "/dangling";
@@ -150,10 +124,10 @@ TEST(IsExecutableFileTest, WantsAnExecutableThatIsNotADirectory) {
   };
   const Case cases[] = {
       {executable, true},
-      {dir.File("owner_only", 0100), true},
+      {MakeScript(dir, "owner_only", 0100), true},
       {link, true},
-      {dir.File("plain", 0644), false},
-      {dir.File("no_bits", 0), false},
+      {MakeScript(dir, "plain", 0644), false},
+      {MakeScript(dir, "no_bits", 0), false},
       {subdir, false},
       {dir.path(), false},
       {dir.path() + "/missing", false},
@@ -238,7 +212,7 @@ TEST(RunCapturingOutputTest, ReportsStartFailure) {
   const Case cases[] = {
       {dir.path() + "/missing", ENOENT},
       {dir.path() + "/missing_dir/git", ENOENT},
-      {dir.File("not_executable", 0644), EACCES},
+      {MakeScript(dir, "not_executable", 0644), EACCES},
       {dir.path(), EACCES},
   };
   for (const Case& c : cases) {

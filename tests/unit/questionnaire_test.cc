@@ -11,8 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "test_support.h"
+
 namespace gitmsg {
 namespace {
+
+using test_support::Pty;
+using test_support::WriteString;
 
 constexpr std::string_view kList =
     "[1] feat:\t新的功能\n"
@@ -67,46 +72,6 @@ class InputPipe {
   int fd_ = -1;
   bool ok_ = false;
 };
-
-// A pseudo-terminal pair with echo and output processing off.
-class Pty {
- public:
-  Pty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    const char* name = ptsname(master_);
-    if (name != nullptr) slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios settings{};
-    if (slave_ >= 0 && tcgetattr(slave_, &settings) == 0) {
-      settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-      tcsetattr(slave_, TCSANOW, &settings);
-    }
-  }
-  ~Pty() {
-    CloseSlave();
-    if (master_ >= 0) close(master_);
-  }
-  Pty(const Pty&) = delete;
-  Pty& operator=(const Pty&) = delete;
-
-  bool ok() const { return master_ >= 0 && slave_ >= 0; }
-  int master() const { return master_; }
-  int slave() const { return slave_; }
-  void CloseSlave() {
-    if (slave_ >= 0) close(slave_);
-    slave_ = -1;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
-
-bool WriteString(int fd, std::string_view bytes) {
-  return write(fd, bytes.data(), bytes.size()) ==
-         static_cast<ssize_t>(bytes.size());
-}
 
 // Runs `action` with standard output sent to a scratch file and gives back
 // what it printed. Nothing may assert inside `action`.

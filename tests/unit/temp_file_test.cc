@@ -14,47 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace gitmsg {
 namespace {
 
-// A directory for one test. Files a test leaves behind show up in Entries()
-// and are removed with the directory.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = base != nullptr && *base != '\0' ? base : "/tmp";
-    pattern += "/temp_file_test.XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    for (const std::string& entry : Entries()) {
-      std::string path = path_ + "/" + entry;
-      chmod(path.c_str(), 0700);
-      if (unlink(path.c_str()) != 0) rmdir(path.c_str());
-    }
-    if (!path_.empty()) rmdir(path_.c_str());
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    DIR* dir = opendir(path_.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
-  }
-
- private:
-  std::string path_;
-};
+using test_support::ScratchDir;
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
