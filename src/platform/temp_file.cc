@@ -117,9 +117,10 @@ std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
         JoinDirectory(directory, "git_commit_" + std::to_string(RandomNumber()));
     int fd = OpenArmed(path);
     if (fd >= 0) return TempFile(std::move(path), fd);
-    if (errno != EEXIST) {
+    int open_error = errno;
+    if (open_error != EEXIST) {
       return Error{ErrorKind::kTempFile,
-                   "open " + path + ": " + SystemReason(errno)};
+                   "open " + path + ": " + SystemReason(open_error)};
     }
   }
   return Error{ErrorKind::kTempFile, "createtemp " +
@@ -141,7 +142,9 @@ TempFile::~TempFile() {
 
 std::optional<Error> TempFile::Write(std::string_view bytes) {
   if (WriteAll(fd_, bytes)) return std::nullopt;
-  return Error{ErrorKind::kTempFile, "write " + path_ + ": " + SystemReason(errno)};
+  int write_error = errno;
+  return Error{ErrorKind::kTempFile,
+               "write " + path_ + ": " + SystemReason(write_error)};
 }
 
 }  // namespace gitmsg
