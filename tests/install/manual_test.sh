@@ -5,11 +5,12 @@ source "$(dirname "$0")/lib.sh"
 page="$STAGE/usr/share/man/man1/git-msg.1.gz"
 zcat "$page" >"$scratch/git-msg.1"
 
-# -k runs preconv, as man does, for the UTF-8 source. Some warnings come only
-# when lines are set, so render once with -z and once to nowhere.
+# The source is plain ASCII (non-ASCII characters are \[uXXXX] escapes), so
+# groff needs no preprocessor. Some warnings come only when lines are set,
+# so render once with -z and once to nowhere.
 for device in ps utf8 ascii; do
   for output in -z -Z; do
-    warnings=$(groff -k -man -ww "$output" -T"$device" "$scratch/git-msg.1" 2>&1 >/dev/null)
+    warnings=$(groff -man -ww "$output" -T"$device" "$scratch/git-msg.1" 2>&1 >/dev/null)
     expect_eq "groff -T$device $output warnings" "$warnings" ""
   done
 done
