@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/child_process.h"
 #include "platform/output.h"
 #include "platform/temp_file.h"
@@ -37,8 +40,7 @@ std::optional<Error> Failure(const ChildResult& result,
   return std::nullopt;
 }
 
-}  // namespace
-
+// The arguments git gets, its own name first.
 std::vector<std::string> GitArguments(bool amend, bool sign,
                                       const std::string& message_path) {
   std::vector<std::string> arguments{"git", "commit"};
@@ -48,6 +50,8 @@ std::vector<std::string> GitArguments(bool amend, bool sign,
   arguments.push_back(message_path);
   return arguments;
 }
+
+}  // namespace
 
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
                                        bool sign) {

@@ -11,8 +11,6 @@
 
 #include <string_view>
 #include <variant>
-#include <vector>
-#include <string>
 
 #include "platform/error.h"
 
@@ -25,9 +23,5 @@ struct GitExit {
 
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
                                        bool sign);
-
-// The arguments git gets, its own name first.
-std::vector<std::string> GitArguments(bool amend, bool sign,
-                                      const std::string& message_path);
 
 }  // namespace gitmsg
