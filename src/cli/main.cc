@@ -11,6 +11,7 @@
 #include "cli/about.h"
 #include "cli/options.h"
 #include "commit/git_commit.h"
+#include "commit/kept_message.h"
 #include "commit/message.h"
 #include "platform/output.h"
 #include "questionnaire/questionnaire.h"
@@ -67,7 +68,11 @@ int Run(const Options& options) {
     Out(error->message + "\n");
     return kFailure;
   }
-  return std::get<GitExit>(outcome).status;
+  const GitExit& git_exit = std::get<GitExit>(outcome);
+  if (git_exit.kept_message) {
+    Err(KeptMessageHint(*git_exit.kept_message, options.amend, options.sign));
+  }
+  return git_exit.status;
 }
 
 int Main(int argc, char** argv) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commit/kept_message.h"
 #include "platform/child_process.h"
 #include "platform/output.h"
 #include "platform/temp_file.h"
@@ -70,7 +71,9 @@ std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
   std::string report(Trim(result.output));
   report += '\n';
   Out(report);
-  return GitExit{std::get<Exited>(result.end).status};
+  int status = std::get<Exited>(result.end).status;
+  if (status == 0) return GitExit{status, std::nullopt};
+  return GitExit{status, KeepMessage(git_path, message)};
 }
 
 }  // namespace gitmsg

@@ -7,8 +7,12 @@
 // git's combined output trimmed of surrounding white space and followed by
 // "\n", and removes the file on every path. When git could not be found,
 // could not start or was killed, nothing of its output is printed and the
-// error comes back instead.
+// error comes back instead. When git ran and refused the commit, the message
+// is kept in git's COMMIT_EDITMSG (see commit/kept_message.h) for another
+// try.
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -17,8 +21,11 @@
 namespace gitmsg {
 
 // Git ran to its end; `status` is its exit status (0: the commit was made).
+// `kept_message` is where the message was kept after a refusal, as git
+// printed the path.
 struct GitExit {
   int status;
+  std::optional<std::string> kept_message;
 };
 
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,

@@ -23,12 +23,17 @@ std::string JoinEntry(std::string_view entry, std::string_view name) {
 // Owns what posix_spawn needs and releases it on every path.
 class SpawnSetup {
  public:
-  explicit SpawnSetup(int output_fd) {
+  SpawnSetup(int output_fd, ErrorStream error_stream) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
                                      O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    if (error_stream == ErrorStream::kCaptured) {
+      posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    } else {
+      posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null",
+                                       O_WRONLY, 0);
+    }
     posix_spawnattr_init(&attributes_);
     sigset_t all;
     sigfillset(&all);
@@ -101,9 +106,10 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 ChildResult RunCapturingOutput(const std::string& program,
-                               const std::vector<std::string>& argv) {
+                               const std::vector<std::string>& argv,
+                               ErrorStream error_stream) {
   int pipe_fds[2];
-  // Close-on-exec, so the child holds only the copies on fds 1 and 2 and the
+  // Close-on-exec, so the child holds only its copies on fds 1 and 2 and the
   // read end sees the end once the child is gone.
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {StartFailed{errno}, {}};
   std::vector<char*> child_argv;
@@ -116,7 +122,7 @@ ChildResult RunCapturingOutput(const std::string& program,
   pid_t pid = 0;
   int spawn_error = 0;
   {
-    SpawnSetup setup(pipe_fds[1]);
+    SpawnSetup setup(pipe_fds[1], error_stream);
     spawn_error = posix_spawn(&pid, program.c_str(), setup.actions(),
                               setup.attributes(), child_argv.data(), environ);
   }

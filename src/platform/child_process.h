@@ -4,9 +4,11 @@
 //
 // The lookup is resolved before anything starts. Run gives the child
 // /dev/null as standard input and one pipe as both standard output and
-// standard error, so the order of its writes survives; it reads that pipe to
-// its end, then waits for the child. The child starts with the default action
-// for every signal and an empty signal mask, whatever this process ignores.
+// standard error, so the order of its writes survives (or the pipe as
+// standard output alone, with standard error on /dev/null); it reads that
+// pipe to its end, then waits for the child. The child starts with the
+// default action for every signal and an empty signal mask, whatever this
+// process ignores.
 
 #include <functional>
 #include <string>
@@ -45,12 +47,19 @@ struct StartFailed {
 
 struct ChildResult {
   std::variant<Exited, Signaled, StartFailed> end;
-  std::string output;  // standard output and error as written, interleaved
+  std::string output;  // what was captured, in the order written
+};
+
+// Where the child's standard error goes.
+enum class ErrorStream {
+  kCaptured,   // into the same pipe as standard output
+  kDiscarded,  // to /dev/null
 };
 
 // Runs `program` with `argv` (argv[0] included) in this process's directory
 // and environment.
 ChildResult RunCapturingOutput(const std::string& program,
-                               const std::vector<std::string>& argv);
+                               const std::vector<std::string>& argv,
+                               ErrorStream error_stream = ErrorStream::kCaptured);
 
 }  // namespace gitmsg

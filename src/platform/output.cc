@@ -1,6 +1,7 @@
 #include "platform/output.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace gitmsg {
@@ -25,6 +26,15 @@ void Out(std::string_view text) {
 void Err(std::string_view text) {
   // Ignored on purpose, as for standard output.
   (void)WriteAll(STDERR_FILENO, text);
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes);
+  // A failed close can be the first word of a failed write (NFS, quotas).
+  bool closed = close(fd) == 0;
+  return written && closed;
 }
 
 }  // namespace gitmsg

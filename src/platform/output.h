@@ -4,6 +4,7 @@
 // tool waits for its answer. A failed write (a closed descriptor, a full disk,
 // a pipe whose reader has gone) is ignored: the run goes on.
 
+#include <string>
 #include <string_view>
 
 namespace gitmsg {
@@ -13,5 +14,10 @@ bool WriteAll(int fd, std::string_view bytes);
 
 void Out(std::string_view text);  // standard output, failure ignored
 void Err(std::string_view text);  // standard error, failure ignored
+
+// Makes `path` hold exactly `bytes`: creates it with mode 0666 less the
+// umask, or truncates it. Gives back false if opening, writing or closing
+// failed; the file may then hold part of `bytes`.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 }  // namespace gitmsg

@@ -184,8 +184,9 @@ TEST(CommitE2E, AmendReplacesTheLastCommit) {
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
 
-// When git makes no commit, its own explanation is all the user reads and
-// its exit status is the run's.
+// When git makes no commit, its own explanation is all standard output
+// shows and its exit status is the run's. Inside a repository the message is
+// kept, and standard error says where.
 TEST(CommitE2E, GitRefusingTheCommitShowsOnlyGitsOwnWords) {
   struct Case {
     const char* name;
@@ -224,8 +225,16 @@ TEST(CommitE2E, GitRefusingTheCommitShowsOnlyGitsOwnWords) {
     options.input = answers;
     RunResult result = e2e::Run(GitMsgBinary(), options);
     EXPECT_EQ(result.out, AllQuestionsOnce() + TrimAscii(own.out) + "\n");
-    EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.exit_code, own.exit_code);
+    if (c.inside_repository) {
+      EXPECT_EQ(result.err,
+                "hint: the message is kept in .git/COMMIT_EDITMSG\n"
+                "hint: to commit it: git commit -F .git/COMMIT_EDITMSG\n");
+      EXPECT_EQ(ReadFile(repo.path() + "/.git/COMMIT_EDITMSG"),
+                "feat(api): add login\n\nCloses fix #3");
+    } else {
+      EXPECT_EQ(result.err, "");
+    }
     if (c.commit_first) {
       EXPECT_EQ(CommitCount(repo), "1\n");
     }

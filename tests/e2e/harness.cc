@@ -312,12 +312,19 @@ void FakeGit::Then(const std::string& shell_code) const {
 
 bool FakeGit::Ran() const { return access((record_ + "/args").c_str(), F_OK) == 0; }
 
-std::vector<std::string> FakeGit::Args() const {
-  std::vector<std::string> args;
-  std::istringstream lines(ReadFile(record_ + "/args"));
-  for (std::string line; std::getline(lines, line);) args.push_back(line);
-  return args;
+void FakeGit::OnRevParse(const std::string& shell_code) const {
+  WriteFile(record_ + "/rev-parse", shell_code);
 }
+
+std::vector<std::string> FakeGit::Lines(const std::string& name) const {
+  std::vector<std::string> lines;
+  std::istringstream text(ReadFile(record_ + "/" + name));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> FakeGit::Args() const { return Lines("args"); }
+std::vector<std::string> FakeGit::RevParseArgs() const { return Lines("rev-parse.args"); }
 
 std::string FakeGit::MessagePath() const { return ReadFile(record_ + "/path"); }
 std::string FakeGit::Message() const { return ReadFile(record_ + "/message"); }
@@ -329,9 +336,16 @@ std::string FakeGit::MessageMode() const {
 }
 
 std::vector<std::pair<int, std::string>> FakeGit::Descriptors() const {
+  return DescriptorsIn("fds");
+}
+
+std::vector<std::pair<int, std::string>> FakeGit::RevParseDescriptors() const {
+  return DescriptorsIn("rev-parse.fds");
+}
+
+std::vector<std::pair<int, std::string>> FakeGit::DescriptorsIn(const std::string& name) const {
   std::vector<std::pair<int, std::string>> descriptors;
-  std::istringstream lines(ReadFile(record_ + "/fds"));
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : Lines(name)) {
     size_t space = line.find(' ');
     int fd = -1;
     if (space == std::string::npos ||
@@ -342,6 +356,29 @@ std::vector<std::pair<int, std::string>> FakeGit::Descriptors() const {
     descriptors.emplace_back(fd, line.substr(space + 1));
   }
   return descriptors;
+}
+
+std::string SetUpSigning(const TempRepo& repo) {
+  const std::string key = repo.home() + "/signing_key";
+  RunOptions keygen;
+  keygen.args = {"-q", "-t", "ed25519", "-N", "", "-C", "throwaway", "-f", key};
+  keygen.env = repo.Env();
+  RunResult made = Run("/usr/bin/ssh-keygen", keygen);
+  EXPECT_EQ(made.exit_code, 0) << "ssh-keygen (openssh-client) is needed: " << made.err;
+
+  keygen.args = {"-l", "-f", key + ".pub"};
+  std::string listed = Run("/usr/bin/ssh-keygen", keygen).out;
+  size_t start = listed.find("SHA256:");
+  std::string fingerprint =
+      start == std::string::npos ? "" : listed.substr(start, listed.find(' ', start) - start);
+  EXPECT_NE(fingerprint, "") << listed;
+
+  WriteFile(repo.home() + "/allowed_signers",
+            "committer@example.com " + ReadFile(key + ".pub"));
+  repo.Git({"config", "gpg.format", "ssh"});
+  repo.Git({"config", "user.signingkey", key});
+  repo.Git({"config", "gpg.ssh.allowedSignersFile", repo.home() + "/allowed_signers"});
+  return fingerprint;
 }
 
 std::string AllQuestionsOnce() {

@@ -118,6 +118,11 @@ class FakeGit {
   bool Ran() const;
   // Its arguments after its name, one element each.
   std::vector<std::string> Args() const;
+  // Shell code `git rev-parse ...` runs; without it, that call exits 128.
+  void OnRevParse(const std::string& shell_code) const;
+  // The arguments and descriptors of the last `git rev-parse ...` call.
+  std::vector<std::string> RevParseArgs() const;
+  std::vector<std::pair<int, std::string>> RevParseDescriptors() const;
   // The path after -F, a copy of that file's bytes, and its mode in octal.
   std::string MessagePath() const;
   std::string Message() const;
@@ -127,10 +132,18 @@ class FakeGit {
   const std::string& bin() const { return bin_; }
 
  private:
+  std::vector<std::string> Lines(const std::string& name) const;
+  std::vector<std::pair<int, std::string>> DescriptorsIn(const std::string& name) const;
+
   const TempRepo& repo_;
   std::string bin_;
   std::string record_;
 };
+
+// Makes a throwaway SSH key pair in the repository's home and has the
+// repository sign with it and trust it. Gives back the key's fingerprint
+// ("SHA256:...").
+std::string SetUpSigning(const TempRepo& repo);
 
 // What git-msg prints, byte for byte.
 inline constexpr const char* kCatalogue =

@@ -13,31 +13,6 @@ namespace {
 
 const char kAnswers[] = "1\napi\nadd login\n\n\n#3\n";
 
-// Makes a key pair in the test's directory and has the repository sign with
-// it and trust it. Gives back the key's fingerprint ("SHA256:...").
-std::string SetUpSigning(const TempRepo& repo) {
-  const std::string key = repo.home() + "/signing_key";
-  RunOptions keygen;
-  keygen.args = {"-q", "-t", "ed25519", "-N", "", "-C", "throwaway", "-f", key};
-  keygen.env = repo.Env();
-  RunResult made = Run("/usr/bin/ssh-keygen", keygen);
-  EXPECT_EQ(made.exit_code, 0) << "ssh-keygen (openssh-client) is needed: " << made.err;
-
-  keygen.args = {"-l", "-f", key + ".pub"};
-  std::string listed = Run("/usr/bin/ssh-keygen", keygen).out;
-  size_t start = listed.find("SHA256:");
-  std::string fingerprint =
-      start == std::string::npos ? "" : listed.substr(start, listed.find(' ', start) - start);
-  EXPECT_NE(fingerprint, "") << listed;
-
-  WriteFile(repo.home() + "/allowed_signers",
-            "committer@example.com " + ReadFile(key + ".pub"));
-  repo.Git({"config", "gpg.format", "ssh"});
-  repo.Git({"config", "user.signingkey", key});
-  repo.Git({"config", "gpg.ssh.allowedSignersFile", repo.home() + "/allowed_signers"});
-  return fingerprint;
-}
-
 // "G" for a good signature, "N" for none, as git's %G? reports them.
 std::string SignatureStatus(const TempRepo& repo) {
   return repo.Git({"log", "-1", "--format=%G?"});
@@ -100,8 +75,8 @@ TEST(SigningE2E, OnlyTheSignFlagSigns) {
   }
 }
 
-// Git cannot sign: its explanation is shown, its status is the run's, and
-// no commit is made.
+// Git cannot sign: its explanation is shown, its status is the run's, no
+// commit is made, and the message is kept for a signed try.
 TEST(SigningE2E, MissingKeyLeavesNoCommit) {
   TempRepo repo;
   SetUpSigning(repo);
@@ -110,7 +85,9 @@ TEST(SigningE2E, MissingKeyLeavesNoCommit) {
 
   RunResult result = repo.RunGitMsg({"-S"}, kAnswers);
   EXPECT_EQ(result.exit_code, 128);
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err,
+            "hint: the message is kept in .git/COMMIT_EDITMSG\n"
+            "hint: to commit it: git commit -S -F .git/COMMIT_EDITMSG\n");
   EXPECT_EQ(result.out.compare(0, AllQuestionsOnce().size(), AllQuestionsOnce()), 0);
   EXPECT_NE(result.out.find("no_such_key"), std::string::npos) << result.out;
   const std::string tail = "fatal: failed to write commit object\n";

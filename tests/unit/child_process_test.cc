@@ -168,6 +168,14 @@ TEST(RunCapturingOutputTest, ReportsExitStatusAndOutput) {
   }
 }
 
+TEST(RunCapturingOutputTest, DiscardedErrorStreamGoesToTheNullDevice) {
+  ChildResult result = RunCapturingOutput(
+      "/bin/sh",
+      {"sh", "-c", "printf out; printf err >&2; readlink /proc/$$/fd/2; exit 4"},
+      ErrorStream::kDiscarded);
+  EXPECT_EQ(Describe(result), "exit 4 [out/dev/null\n]");
+}
+
 TEST(RunCapturingOutputTest, PassesArgumentsAsGiven) {
   EXPECT_EQ(Describe(Shell("printf '%s|' \"$0\" \"$@\"",
                            {"name", "a b", "", "-F", "c\nd"})),

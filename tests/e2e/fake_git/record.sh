@@ -8,8 +8,24 @@
 #   fds      one line per open descriptor: its number and where it points
 # Afterwards, when the test left a file "then" in that directory, it is run
 # in this shell: it can print, exit with a status or kill this process.
+#
+# `git rev-parse ...` (asked after a refused commit) is recorded apart, in
+# rev-parse.args and rev-parse.fds, and then runs the file "rev-parse" if
+# the test left one; without it, it fails as git does outside a repository.
 set -eu
 record=${FAKE_GIT_RECORD:?}
+
+if [ "${1-}" = "rev-parse" ]; then
+  : >"$record/rev-parse.fds"
+  for fd in $(ls /proc/$$/fd); do
+    printf '%s %s\n' "$fd" "$(readlink "/proc/$$/fd/$fd" || true)" >>"$record/rev-parse.fds"
+  done
+  printf '%s\n' "$@" >"$record/rev-parse.args"
+  if [ -f "$record/rev-parse" ]; then
+    . "$record/rev-parse"
+  fi
+  exit 128
+fi
 
 # Taken first, before this script opens anything of its own on purpose.
 fds=

@@ -1,0 +1,53 @@
+#include "platform/output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace gitmsg {
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(WriteWholeFileTest, CreatesWithTheUmaskOrReplacesTheContents) {
+  test_support::ScratchDir dir;
+  const std::string path = dir.path() + "/COMMIT_EDITMSG";
+  mode_t old_mask = umask(027);
+  EXPECT_TRUE(WriteWholeFile(path, std::string("new\0file", 8)));
+  umask(old_mask);
+  EXPECT_EQ(Contents(path), std::string("new\0file", 8));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  // A longer file is cut to the new bytes; its mode stays.
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteWholeFile(path, std::string(10000, 'x')));
+  EXPECT_TRUE(WriteWholeFile(path, "short"));
+  EXPECT_EQ(Contents(path), "short");
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST(WriteWholeFileTest, FailsWhereNoFileCanBe) {
+  test_support::ScratchDir dir;
+  ASSERT_EQ(mkdir((dir.path() + "/folder").c_str(), 0755), 0);
+  EXPECT_FALSE(WriteWholeFile(dir.path() + "/folder", "m"));
+  EXPECT_FALSE(WriteWholeFile(dir.path() + "/missing/COMMIT_EDITMSG", "m"));
+  EXPECT_FALSE(WriteWholeFile("/dev/full", "m"));
+}
+
+}  // namespace
+}  // namespace gitmsg
