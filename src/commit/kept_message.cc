@@ -19,12 +19,12 @@ std::optional<std::string> MessageFilePath(const std::string& git_path) {
       ErrorStream::kDiscarded);
   auto* exited = std::get_if<Exited>(&result.end);
   if (exited == nullptr || exited->status != 0) return std::nullopt;
-  std::string& path = result.output;
+  std::string path = std::move(result.output);
   if (!path.empty() && path.back() == '\n') path.pop_back();
   if (Trim(path).empty() || path.find('\n') != std::string::npos) {
     return std::nullopt;
   }
-  return std::move(path);
+  return path;
 }
 
 }  // namespace
