@@ -12,10 +12,11 @@
 # A binary that a distribution ships should take the C library's security
 # fixes with the system's, so GIT_MSG_SHARED_LIBC (the package preset turns
 # it on) links libc dynamically and keeps libstdc++, libgcc and utf8proc
-# static: the loader then maps libc alone, as for /bin/true. Shared
-# libstdc++ costs twelve times /bin/true's start and a shared utf8proc a
-# third more; doc/DEVELOPMENT.md has the figures. Lazy binding stays: binding
-# every symbol at start (-z now) costs a quarter more.
+# static: the loader then maps libc alone, as for /bin/true, and the start
+# costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
+# utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
+# the figures. Lazy binding stays: binding every symbol at start (-z now)
+# costs a quarter more.
 #
 # Debug builds, sanitizer builds (AddressSanitizer needs the dynamic
 # loader) and machines without the static archives keep the dynamic link.
