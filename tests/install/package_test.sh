@@ -140,14 +140,14 @@ fi
 grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
 
 # lintian, Debian's own checker, finds no error and no warning. An info or
-# pedantic tag it still reports must be one that doc/DEVELOPMENT.md names,
-# with the reason it stays.
+# pedantic tag it still reports must be one that doc/DEVELOPMENT.md lists
+# ("- `tag`: " and the reason it stays).
 status=0
 lintian --fail-on error,warning --info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
 sed -i '/^running with root privileges is not recommended!$/d' "$scratch/lintian.log"
 expect_eq "lintian: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
 for tag in $(sed -n 's/^[IP]: git-msg: \([^ ]*\).*/\1/p' "$scratch/lintian.log"); do
-  grep -q -- "\`$tag\`" "$SOURCE_DIR/doc/DEVELOPMENT.md" ||
+  grep -q -- "^- \`$tag\`: " "$SOURCE_DIR/doc/DEVELOPMENT.md" ||
     fail "lintian tag $tag is not explained in doc/DEVELOPMENT.md"
 done
 
