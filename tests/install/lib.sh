@@ -34,6 +34,7 @@ finish() {
     exit 1
   fi
   echo "all checks passed"
+  exit 0
 }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-install-test.XXXXXX")
