@@ -3,16 +3,18 @@
 # table of figures, ratios and goals:
 #
 #   1. start-up: `git-msg -h` against /bin/true (instructions, wall time,
-#      peak memory);
+#      peak memory), for the static Release binary and for the one the
+#      Debian package ships (C library shared, stripped);
 #   2. a whole run: six answers piped into git-msg in a prepared repository,
 #      against `git commit -q -F` of the same message in an identical copy;
 #   3. scale: a body answer of 1, 4, 16 and 64 MiB with a git that exits at
 #      once, against copying the same bytes with cp (and, for what holding
 #      them in memory costs at all, with dd through one 64 MiB buffer).
 #
-# Usage: bench/run.sh    (from anywhere; builds its own Release binary in
-# build/bench; needs hyperfine, valgrind and /usr/bin/time, which
-# scripts/install-deps.sh installs). Takes a few minutes.
+# Usage: bench/run.sh    (from anywhere; builds its own Release binaries in
+# build/bench and build/bench-package; needs hyperfine, valgrind and
+# /usr/bin/time, which scripts/install-deps.sh installs). Takes a few
+# minutes.
 #
 # Wall times are medians. Each comparison is measured side by side in
 # rounds whose order alternates, and the median of the rounds' medians is
@@ -53,6 +55,16 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >"$work/build.log" 2>&1 &&
   cmake --build "$build" --target git-msg >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; exit 1; }
+
+# The package's binary as cpack installs it: configured as the package
+# preset does, then installed stripped.
+note "building the package's binary in build/bench-package"
+cmake -S . -B "$build-package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr -DGIT_MSG_SHARED_LIBC=ON >"$work/build.log" 2>&1 &&
+  cmake --build "$build-package" >>"$work/build.log" 2>&1 &&
+  DESTDIR="$work/package" cmake --install "$build-package" --strip >>"$work/build.log" 2>&1 ||
+  { cat "$work/build.log" >&2; exit 1; }
+packaged=$work/package/usr/bin/git-msg
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---------------------------------------------------------------- helpers
@@ -130,19 +142,30 @@ tool_ir=$(instructions "$gitmsg" -h)
 true_ir=$(instructions /bin/true)
 row "instructions (whole process)" "$tool_ir" "$true_ir" \
   "$(ratio "$tool_ir" "$true_ir")" "<= 1" "$(meets "$tool_ir" "$true_ir")"
+packaged_ir=$(instructions "$packaged" -h)
+packaged_ratio=$(ratio "$packaged_ir" "$true_ir")
+row "  packaged (libc shared)" "$packaged_ir" "$true_ir" "$packaged_ratio" \
+  "<= 1.25" "$(meets "$packaged_ratio" 1.25)"
 
 results=$work/startup
-measure "$results" 300 -N --warmup 50 -- "git-msg" "$gitmsg -h" "true" "/bin/true"
+measure "$results" 300 -N --warmup 50 -- "git-msg" "$gitmsg -h" "true" "/bin/true" \
+  "packaged" "$packaged -h"
 tool_s=$(median "$results" git-msg)
 true_s=$(median "$results" true)
 startup_ratio=$(ratio "$tool_s" "$true_s")
 row "median wall time" "$(ms "$tool_s")" "$(ms "$true_s")" "$startup_ratio" \
   "<= 1.1" "$(meets "$startup_ratio" 1.1)"
+packaged_s=$(median "$results" packaged)
+row "  packaged (libc shared)" "$(ms "$packaged_s")" "$(ms "$true_s")" \
+  "$(ratio "$packaged_s" "$true_s")" "" ""
 
 tool_kib=$(peak_kib "$gitmsg" -h)
 true_kib=$(peak_kib /bin/true)
 row "peak resident memory" "$(mib "$tool_kib")" "$(mib "$true_kib")" \
   "$(ratio "$tool_kib" "$true_kib")" "<= 2 MiB" "$(meets "$tool_kib" 2048)"
+packaged_kib=$(peak_kib "$packaged" -h)
+row "  packaged (libc shared)" "$(mib "$packaged_kib")" "$(mib "$true_kib")" \
+  "$(ratio "$packaged_kib" "$true_kib")" "<= 2 MiB" "$(meets "$packaged_kib" 2048)"
 
 # -------------------------------------------------------------- whole run
 

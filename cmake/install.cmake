@@ -1,6 +1,7 @@
 # Installation, the manual page, shell completions and the Debian package.
 #
-#   cmake --install build [--prefix DIR]    binary, manual, bash and zsh completion
+#   cmake --install build [--prefix DIR]    binary, manual, bash and zsh completion,
+#                                           copyright and changelog
 #   cpack -G DEB (in the build folder)      git-msg_<version>_<arch>.deb, under /usr
 
 include(GNUInstallDirs)
@@ -10,26 +11,67 @@ set(GIT_MSG_PACKAGE_MAINTAINER ""
 set(GIT_MSG_ZSH_COMPLETION_DIR ""
   CACHE STRING "Folder for the zsh completion, relative to the prefix; empty: the one zsh searches for that prefix")
 
-install(TARGETS git-msg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(GIT_MSG_PACKAGE_MAINTAINER)
+  set(git_msg_maintainer "${GIT_MSG_PACKAGE_MAINTAINER}")
+else()
+  set(git_msg_maintainer "git-msg maintainers <${GIT_MSG_ABOUT_EMAIL}>")
+endif()
 
-# The manual carries the version; installed pages are gzipped, as man-db and
-# Debian expect, wherever gzip is at hand.
+install(TARGETS git-msg RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (`cmake --install --strip`, and cpack) also drops the
+# sections that only say which compiler built the objects, as Debian's
+# dh_strip does.
+if(CMAKE_OBJCOPY AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+          --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/git-msg\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ")
+endif()
+
+# The manual carries the version. The changelog is CHANGELOG.md in the form
+# of a Debian changelog, which is what dpkg and lintian expect to find in
+# share/doc/git-msg. Both are installed gzipped, as man-db and Debian
+# expect, wherever gzip is at hand.
 configure_file(doc/git-msg.1 ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md
+    -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/doc/changelog -DPACKAGE=git-msg
+    -DMAINTAINER=${git_msg_maintainer}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/CHANGELOG.md ${CMAKE_CURRENT_SOURCE_DIR}/cmake/debian_changelog.cmake
+  COMMENT "Writing the changelog in Debian's form"
+  VERBATIM)
 find_program(GIT_MSG_GZIP gzip)
 mark_as_advanced(GIT_MSG_GZIP)
 if(GIT_MSG_GZIP)
   set(git_msg_manual ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1.gz)
+  set(git_msg_changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz)
   # -n leaves the name and time out of the header, so packages build alike.
   add_custom_command(OUTPUT ${git_msg_manual}
     COMMAND ${GIT_MSG_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1
     COMMENT "Compressing the manual page"
     VERBATIM)
-  add_custom_target(git-msg-manual ALL DEPENDS ${git_msg_manual})
+  add_custom_command(OUTPUT ${git_msg_changelog}
+    COMMAND ${GIT_MSG_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
 else()
   set(git_msg_manual ${CMAKE_CURRENT_BINARY_DIR}/doc/git-msg.1)
+  set(git_msg_changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
 endif()
+add_custom_target(git-msg-docs ALL DEPENDS ${git_msg_manual} ${git_msg_changelog})
 install(FILES ${git_msg_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The licence in Debian's machine-readable form (doc/copyright, which also
+# covers what the static link brings in) and the changelog go where Debian
+# keeps a native package's: share/doc/git-msg/copyright and changelog.gz.
+install(FILES doc/copyright ${git_msg_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # bash-completion loads this on demand, for `git-msg` and, through git's own
 # completion, for `git msg`; it searches share/ under each data folder.
@@ -55,11 +97,6 @@ else()
 endif()
 install(FILES completions/_git-msg DESTINATION "${git_msg_zsh_destination}")
 
-if(GIT_MSG_PACKAGE_MAINTAINER)
-  set(git_msg_maintainer "${GIT_MSG_PACKAGE_MAINTAINER}")
-else()
-  set(git_msg_maintainer "git-msg maintainers <${GIT_MSG_ABOUT_EMAIL}>")
-endif()
 set(CPACK_PACKAGE_NAME git-msg)
 set(CPACK_PACKAGE_VENDOR "git-msg maintainers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "write a structured commit message by answering six questions")

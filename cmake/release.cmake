@@ -1,33 +1,54 @@
-# Settings that make the Release binary start fast.
+# How a Release binary is linked, for a fast start.
 #
-# git-msg runs before every commit, so its start-up should cost less than
+# git-msg runs before every commit, so its start-up should cost no more than
 # starting /bin/true. Most of a dynamically linked start is the loader's
 # work (mapping libstdc++, libm, libgcc_s, utf8proc and libc, then binding
 # their symbols), so the Release binary is linked statically, utf8proc
-# included. bench/run.sh measures the result. Linking only the C++ runtime
-# statically still leaves the loader in place and starts slower than
-# /bin/true; a static PIE relocates itself and costs more than a plain
-# static binary; link-time optimisation made no difference. None of them
-# is used. --gc-sections leaves out the unused parts of the archives.
+# included. bench/run.sh measures the result. A static PIE relocates itself
+# and costs more than a plain static binary; link-time optimisation made no
+# difference. Neither is used. --gc-sections leaves out the unused parts of
+# the archives.
+#
+# A binary that a distribution ships should take the C library's security
+# fixes with the system's, so GIT_MSG_SHARED_LIBC (the package preset turns
+# it on) links libc dynamically and keeps libstdc++, libgcc and utf8proc
+# static: the loader then maps libc alone, as for /bin/true, and the start
+# costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
+# utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
+# the figures. Lazy binding stays: binding every symbol at start (-z now)
+# costs a quarter more.
 #
 # Debug builds, sanitizer builds (AddressSanitizer needs the dynamic
 # loader) and machines without the static archives keep the dynamic link.
 
+option(GIT_MSG_SHARED_LIBC
+  "Release: link the C library dynamically, the C++ runtime and utf8proc statically" OFF)
+
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
   include(CheckLinkerFlag)
-  check_linker_flag(CXX -static GIT_MSG_CAN_LINK_STATIC)
+  if(GIT_MSG_SHARED_LIBC)
+    set(git_msg_static_flags -static-libstdc++ -static-libgcc)
+    check_linker_flag(CXX "-static-libstdc++;-static-libgcc" GIT_MSG_CAN_LINK_RUNTIME_STATIC)
+    set(git_msg_can_link ${GIT_MSG_CAN_LINK_RUNTIME_STATIC})
+    set(git_msg_static_what "the C++ runtime")
+  else()
+    set(git_msg_static_flags -static)
+    check_linker_flag(CXX -static GIT_MSG_CAN_LINK_STATIC)
+    set(git_msg_can_link ${GIT_MSG_CAN_LINK_STATIC})
+    set(git_msg_static_what "libc")
+  endif()
   find_library(GIT_MSG_UTF8PROC_ARCHIVE NAMES libutf8proc.a
     HINTS ${UTF8PROC_LIBRARY_DIRS})
   mark_as_advanced(GIT_MSG_UTF8PROC_ARCHIVE)
 
-  if(GIT_MSG_CAN_LINK_STATIC AND GIT_MSG_UTF8PROC_ARCHIVE)
+  if(git_msg_can_link AND GIT_MSG_UTF8PROC_ARCHIVE)
     # The imported target names the shared library, which a static link
     # refuses; the archive takes its place for everything in this build.
     set_property(TARGET PkgConfig::UTF8PROC
       PROPERTY INTERFACE_LINK_LIBRARIES ${GIT_MSG_UTF8PROC_ARCHIVE})
-    target_link_options(git-msg PRIVATE -static -Wl,--gc-sections)
+    target_link_options(git-msg PRIVATE ${git_msg_static_flags} -Wl,--gc-sections)
   else()
-    message(STATUS "Static libc or libutf8proc.a not found: "
+    message(STATUS "Static ${git_msg_static_what} or libutf8proc.a not found: "
       "the Release git-msg is linked dynamically and starts slower")
   endif()
 endif()

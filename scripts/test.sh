@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds git-msg the ways CI does and runs the whole test suite in each:
 # Debug and Release with warnings as errors, then everything under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package's
+# configuration.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -23,9 +24,13 @@ build_and_test() {
 build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
 build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release
 build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
+# The binary and .deb as the package preset makes them; the package test
+# runs lintian and a real apt install (as root) in this build only.
+build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DGIT_MSG_SHARED_LIBC=ON
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
-# each from its seeds in tests/fuzz/corpus; the README has the
+# each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the
 # longer run.
 build_and_test build/test-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DGIT_MSG_FUZZ=ON -DBUILD_TESTING=OFF

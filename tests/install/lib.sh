@@ -2,7 +2,8 @@
 # passes, from tests/install/CMakeLists.txt: BUILD_DIR (the build under
 # test), BINARY (the git-msg built there), SOURCE_DIR, STAGE (where the
 # install.stage fixture installed the build with the prefix /usr), VERSION
-# (the project's), and the CMAKE and CPACK programs.
+# (the project's), the CMAKE and CPACK programs, and PACKAGE_CONFIGURATION
+# (1 when the build is configured as the shipped Debian package is).
 set -euo pipefail
 
 failures=0
@@ -33,6 +34,7 @@ finish() {
     exit 1
   fi
   echo "all checks passed"
+  exit 0
 }
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-install-test.XXXXXX")

@@ -24,6 +24,17 @@ for locale in C.UTF-8 C; do
   done
 done
 
+# mandoc, a second reader of man(7), finds nothing to warn about either.
+warnings=$(mandoc -Tlint -W warning "$scratch/git-msg.1" 2>&1)
+expect_eq "mandoc -Tlint warnings" "$warnings" ""
+
+# On an 80-column terminal no line runs past the edge; Chinese characters
+# take two columns, which wc -L counts in a UTF-8 locale.
+for locale in C.UTF-8 C; do
+  widest=$(LC_ALL=$locale MANWIDTH=80 man -l "$page" 2>/dev/null | LC_ALL=C.UTF-8 wc -L)
+  ((widest <= 80)) || fail "in $locale at 80 columns the page has a line of $widest columns"
+done
+
 # The page as read on a wide UTF-8 terminal, white space squeezed.
 rendered=$(LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$page" | sed 's/^[[:space:]]*//; s/[[:space:]]\{1,\}/ /g')
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS "ANSWERS ON STANDARD INPUT" \
@@ -44,6 +55,12 @@ expect_eq "lines of catalogue and questions" "$(wc -l <<<"$catalogue_and_questio
 while IFS= read -r line; do
   grep -qF -- "$line" <<<"$rendered" || fail "the manual does not show: $line"
 done <<<"$catalogue_and_questions"
+# Each question stands on a line of its own, apart from what explains it.
+while IFS= read -r question; do
+  grep -qxF -- "“$question”" <<<"$rendered" || fail "the question is not on a line of its own: $question"
+done < <(grep -v '^\[' <<<"$catalogue_and_questions")
+
+expect_contains "SYNOPSIS" "$rendered" $'git-msg -author\ngit-msg -h | -help\n'
 
 # OPTIONS describes each option of the usage text, and no other.
 options_section=$(LC_ALL=C.UTF-8 MANWIDTH=250 man -l "$page" |

@@ -1,6 +1,8 @@
-# cpack builds a Debian package that holds the binary, the manual and both
-# completions under /usr, depends on git and the libraries the binary links,
-# and that apt accepts for installation.
+# cpack builds a Debian package that holds the binary, the manual, both
+# completions, the copyright file and the changelog under /usr, depends on
+# git and the libraries the binary links, and that apt accepts for
+# installation. In the package configuration the .deb is the one shipped:
+# lintian must pass it, and, as root, apt installs and removes it for real.
 source "$(dirname "$0")/lib.sh"
 
 "$CPACK" --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
@@ -18,6 +20,10 @@ drwxr-xr-x root/root ./usr/share/
 drwxr-xr-x root/root ./usr/share/bash-completion/
 drwxr-xr-x root/root ./usr/share/bash-completion/completions/
 -rw-r--r-- root/root ./usr/share/bash-completion/completions/git-msg
+drwxr-xr-x root/root ./usr/share/doc/
+drwxr-xr-x root/root ./usr/share/doc/git-msg/
+-rw-r--r-- root/root ./usr/share/doc/git-msg/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/git-msg/copyright
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/git-msg.1.gz
@@ -26,6 +32,7 @@ drwxr-xr-x root/root ./usr/share/zsh/vendor-completions/
 -rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_git-msg"
 
 field() { dpkg-deb -f "$deb" "$1"; }
+apt_get() { apt-get -q -y -o DPkg::Lock::Timeout=120 "$@"; }
 expect_eq "Package" "$(field Package)" git-msg
 expect_eq "Version" "$(field Version)" "$VERSION"
 expect_eq "Architecture" "$(field Architecture)" "$arch"
@@ -42,14 +49,22 @@ for library in $(readelf -d "$scratch/root/usr/bin/git-msg" | sed -n 's/.*(NEEDE
     fail "Depends has none of the packages holding $library ($(echo $owners)): $(field Depends)"
 done
 
-# What the package holds runs and is what was installed from the build.
+# What the package holds runs and is what was installed from the build,
+# the binary fully stripped, down to the compiler's notes.
+binary="$scratch/root/usr/bin/git-msg"
 status=0
-"$scratch/root/usr/bin/git-msg" -h 2>"$scratch/usage" || status=$?
+"$binary" -h 2>"$scratch/usage" || status=$?
 expect_eq "packaged git-msg -h: exit status" "$status" 0
 expect_contains "packaged git-msg -h" "$(cat "$scratch/usage")" "  -author"
 for file in share/man/man1/git-msg.1.gz share/bash-completion/completions/git-msg \
-  share/zsh/vendor-completions/_git-msg; do
+  share/zsh/vendor-completions/_git-msg share/doc/git-msg/copyright share/doc/git-msg/changelog.gz; do
   cmp -s "$scratch/root/usr/$file" "$STAGE/usr/$file" || fail "packaged $file differs from the installed one"
+done
+sections=$(readelf -SW "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+for section in .symtab .strtab .debug_info .comment .note; do
+  if grep -qx -- "$section" <<<"$sections"; then
+    fail "the packaged binary has a $section section"
+  fi
 done
 
 # apt resolves the dependencies against this system and would install it.
@@ -59,4 +74,82 @@ apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$scratch/apt.log" 2>&1
 expect_eq "apt-get install --simulate: exit status" "$status" 0
 grep -q "^Inst git-msg " "$scratch/apt.log" || fail "apt would not install it:"$'\n'"$(cat "$scratch/apt.log")"
 
+# install_for_real: as root, apt installs the package, git runs it as
+# `git msg`, man finds its page, and apt removes it again without leaving a
+# file behind. The package is removed however the test ends. A git-msg that
+# was installed before is left alone, and so is the step.
+install_for_real() {
+  if (($(id -u) != 0)); then
+    echo "skipped: installing the package with apt needs root"
+    return
+  fi
+  local state
+  state=$(dpkg-query -W -f='${db:Status-Status}' git-msg 2>/dev/null || true)
+  if [[ -n $state && $state != not-installed && $state != config-files ]]; then
+    echo "skipped: a git-msg package is already on this system; apt install left it alone"
+    return
+  fi
+
+  # Folders of the package that the system has already; they stay.
+  local path
+  : >"$scratch/folders-before"
+  while IFS= read -r path; do
+    if [[ -d $path ]]; then echo "$path" >>"$scratch/folders-before"; fi
+  done < <(dpkg-deb -c "$deb" | awk '$1 ~ /^d/ {print substr($6, 2)}' | sed 's,/$,,')
+
+  trap 'apt_get remove git-msg >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
+  status=0
+  apt_get install --no-install-recommends "$(realpath "$deb")" >"$scratch/install.log" 2>&1 || status=$?
+  expect_eq "apt-get install: exit status; it said:"$'\n'"$(cat "$scratch/install.log")" "$status" 0
+  dpkg -L git-msg >"$scratch/files" 2>&1 || fail "dpkg -L git-msg: $(cat "$scratch/files")"
+
+  mkdir "$scratch/installed"
+  git init -q "$scratch/installed"
+  status=0
+  (cd "$scratch/installed" && PATH=/usr/bin:/bin git msg -h) >"$scratch/out" 2>&1 || status=$?
+  expect_eq "installed git msg -h: exit status" "$status" 0
+  expect_contains "installed git msg -h" "$(cat "$scratch/out")" "  -author"
+  expect_eq "man -w git-msg" "$(man -w git-msg 2>&1)" /usr/share/man/man1/git-msg.1.gz
+
+  status=0
+  apt_get remove git-msg >"$scratch/remove.log" 2>&1 || status=$?
+  expect_eq "apt-get remove: exit status; it said:"$'\n'"$(cat "$scratch/remove.log")" "$status" 0
+  trap 'rm -rf "$scratch"' EXIT
+  expect_eq "package state after removal" \
+    "$(dpkg-query -W -f='${db:Status-Status}' git-msg 2>/dev/null || echo not-installed)" not-installed
+  while IFS= read -r path; do
+    if [[ -e $path ]] && ! grep -qxF -- "$path" "$scratch/folders-before"; then
+      fail "left after removal: $path"
+    fi
+  done <"$scratch/files"
+}
+
+if ((PACKAGE_CONFIGURATION != 1)); then
+  echo "skipped: lintian, the link and a real apt install check the package configuration" \
+    "(Release with GIT_MSG_SHARED_LIBC=ON), not this build"
+  finish
+fi
+
+# The C library is shared, so that its fixes reach the binary; libstdc++,
+# libgcc and utf8proc are linked in (cmake/release.cmake says why).
+needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+grep -qx 'libc\.so\.6' <<<"$needed" || fail "the packaged binary does not link libc.so.6: ${needed//$'\n'/ }"
+if grep -q 'libstdc++\|libgcc_s\|libutf8proc\|libm\.' <<<"$needed"; then
+  fail "the packaged binary links more than the C library: ${needed//$'\n'/ }"
+fi
+grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
+
+# lintian, Debian's own checker, finds no error and no warning. An info or
+# pedantic tag it still reports must be one that doc/DEVELOPMENT.md lists
+# ("- `tag`: " and the reason it stays).
+status=0
+lintian --fail-on error,warning --info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+sed -i '/^running with root privileges is not recommended!$/d' "$scratch/lintian.log"
+expect_eq "lintian: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
+for tag in $(sed -n 's/^[IP]: git-msg: \([^ ]*\).*/\1/p' "$scratch/lintian.log"); do
+  grep -q -- "^- \`$tag\`: " "$SOURCE_DIR/doc/DEVELOPMENT.md" ||
+    fail "lintian tag $tag is not explained in doc/DEVELOPMENT.md"
+done
+
+install_for_real
 finish
