@@ -7,7 +7,8 @@
 // git's combined output trimmed of surrounding white space and followed by
 // "\n", and removes the file on every path. When git could not be found,
 // could not start or was killed, nothing of its output is printed and the
-// error comes back instead.
+// error comes back instead. So it does when git's output outgrows memory:
+// git still runs to its end, and may have made the commit.
 
 #include <string_view>
 #include <variant>

@@ -46,6 +46,9 @@ struct StartFailed {
 struct ChildResult {
   std::variant<Exited, Signaled, StartFailed> end;
   std::string output;  // standard output and error as written, interleaved
+  // Memory ran out while the output grew: it was read to its end all the
+  // same and dropped, and `output` is empty.
+  bool output_lost = false;
 };
 
 // Runs `program` with `argv` (argv[0] included) in this process's directory
