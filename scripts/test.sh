@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds git-msg the ways CI does and runs the whole test suite in each:
-# Debug and Release with warnings as errors, then everything under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Debug and Release with warnings as errors, everything under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the portable build
+# with clang++ and libc++.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,13 @@ build_and_test() {
 build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
 build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release
 build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
+
+# clang++ with LLVM's libc++, the C++ library of macOS and FreeBSD, and the
+# POSIX counterpart of every Linux or glibc call. The installed GoogleTest is
+# built for libstdc++, so googletest's sources are built along with libc++.
+build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DGIT_MSG_PORTABLE=ON \
+  -DGIT_MSG_GTEST_SOURCE=/usr/src/googletest
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; the README has the
