@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds git-msg the ways CI does and runs the whole test suite in each:
-# Debug and Release with warnings as errors, then everything under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package's
-# configuration.
+# Debug and Release with warnings as errors, everything under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package's
+# configuration, and the portable build with clang++ and libc++.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -28,6 +28,13 @@ build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=O
 # runs lintian and a real apt install (as root) in this build only.
 build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DGIT_MSG_SHARED_LIBC=ON
+
+# clang++ with LLVM's libc++, the C++ library of macOS and FreeBSD, and the
+# POSIX counterpart of every Linux or glibc call. The installed GoogleTest is
+# built for libstdc++, so googletest's sources are built along with libc++.
+build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DGIT_MSG_PORTABLE=ON \
+  -DGIT_MSG_GTEST_SOURCE=/usr/src/googletest
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the

@@ -63,7 +63,13 @@ int Run(const Options& options) {
     Out(error->message + "\n");
     return kFailure;
   }
-  auto outcome = GitCommit(GenerateCommit(commit), options.amend, options.sign);
+  auto message = GenerateCommit(commit);
+  if (auto* error = std::get_if<Error>(&message)) {
+    Out(error->message + "\n");
+    return kFailure;
+  }
+  auto outcome =
+      GitCommit(std::get<std::string>(message), options.amend, options.sign);
   if (auto* error = std::get_if<Error>(&outcome)) {
     Out(error->message + "\n");
     return kFailure;

@@ -1,5 +1,6 @@
 #include "commit/git_commit.h"
 
+#include <errno.h>
 #include <stdlib.h>
 
 #include <string>
@@ -68,9 +69,13 @@ std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
   ChildResult result =
       RunCapturingOutput(git_path, GitArguments(amend, sign, file.path()));
   if (auto error = Failure(result, git_path)) return std::move(*error);
-  std::string report(Trim(result.output));
-  report += '\n';
-  Out(report);
+  if (result.output_lost) {
+    return Error{ErrorKind::kNoMemory, "read git output: " + SystemReason(ENOMEM)};
+  }
+  // Trimmed where it lies: a copy of an output of any size could fail.
+  TrimInPlace(result.output);
+  Out(result.output);
+  Out("\n");
   int status = std::get<Exited>(result.end).status;
   if (status == 0) return GitExit{status, std::nullopt};
   return GitExit{status, KeepMessage(git_path, message)};

@@ -7,9 +7,10 @@
 // git's combined output trimmed of surrounding white space and followed by
 // "\n", and removes the file on every path. When git could not be found,
 // could not start or was killed, nothing of its output is printed and the
-// error comes back instead. When git ran and refused the commit, the message
-// is kept in git's COMMIT_EDITMSG (see commit/kept_message.h) for another
-// try.
+// error comes back instead. So it does when git's output outgrows memory:
+// git still runs to its end, and may have made the commit. When git ran and
+// refused the commit, the message is kept in git's COMMIT_EDITMSG (see
+// commit/kept_message.h) for another try.
 
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #include "commit/message.h"
 
+#include <errno.h>
+
+#include <new>
 #include <string_view>
 
 #include "platform/memory.h"
@@ -25,10 +28,16 @@ size_t MessageSize(const Commit& commit) {
 
 }  // namespace
 
-std::string GenerateCommit(const Commit& commit) {
+std::variant<std::string, Error> GenerateCommit(const Commit& commit) {
   std::string message;
-  // One reservation, so that long answers are copied once.
-  ReserveLarge(message, MessageSize(commit));
+  // One reservation, so that long answers are copied once; nothing after it
+  // allocates.
+  try {
+    ReserveLarge(message, MessageSize(commit));
+  } catch (const std::bad_alloc&) {
+    return Error{ErrorKind::kNoMemory,
+                 "compose commit message: " + SystemReason(ENOMEM)};
+  }
   message += commit.type->name;
   message += '(';
   message += commit.scope;

@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "platform/error.h"
 #include "questionnaire/questionnaire.h"
 
 namespace gitmsg {
@@ -20,6 +22,7 @@ struct Commit {
 // "<type>(<scope>): <subject>\n\n", then "<body>\n\n", then
 // "BREAKING CHANGE: <note>\n\n", then "Closes fix <closes>" with no newline,
 // each block only when its answer is present. Answers go in byte for byte.
-std::string GenerateCommit(const Commit& commit);
+// An error when there is no memory for the whole text.
+std::variant<std::string, Error> GenerateCommit(const Commit& commit);
 
 }  // namespace gitmsg

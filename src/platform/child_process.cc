@@ -8,6 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <new>
+
+#include "platform/config.h"
+#include "platform/pipe.h"
+
 extern char** environ;
 
 namespace gitmsg {
@@ -59,15 +64,34 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
-std::string ReadToEnd(int fd) {
-  std::string output;
+// Reads `fd` to its end into `output`. Where memory runs out, what was kept
+// is let go and the rest is read and dropped, so that the child is never
+// left blocked on a full pipe; gives back false then.
+bool ReadToEnd(int fd, std::string& output) {
+  bool kept = true;
   char chunk[65536];
   for (;;) {
     ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return output;
-    output.append(chunk, static_cast<size_t>(got));
+    if (got <= 0) return kept;
+    if (!kept) continue;
+    try {
+      output.append(chunk, static_cast<size_t>(got));
+    } catch (const std::bad_alloc&) {
+      kept = false;
+      std::string().swap(output);
+    }
   }
+}
+
+bool CoreDumped(int status) {
+#if GIT_MSG_HAVE_WCOREDUMP
+  return WCOREDUMP(status) != 0;
+#else
+  // Outside POSIX; without it a core dump goes unmentioned.
+  (void)status;
+  return false;
+#endif
 }
 
 std::variant<Exited, Signaled, StartFailed> Wait(pid_t pid) {
@@ -76,7 +100,7 @@ std::variant<Exited, Signaled, StartFailed> Wait(pid_t pid) {
     if (errno != EINTR) return StartFailed{errno};
   }
   if (WIFSIGNALED(status)) {
-    return Signaled{WTERMSIG(status), WCOREDUMP(status) != 0};
+    return Signaled{WTERMSIG(status), CoreDumped(status)};
   }
   return Exited{WEXITSTATUS(status)};
 }
@@ -111,7 +135,7 @@ ChildResult RunCapturingOutput(const std::string& program,
   int pipe_fds[2];
   // Close-on-exec, so the child holds only its copies on fds 1 and 2 and the
   // read end sees the end once the child is gone.
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {StartFailed{errno}, {}};
+  if (int error = OpenPipeCloseOnExec(pipe_fds)) return {StartFailed{error}, {}};
   std::vector<char*> child_argv;
   child_argv.reserve(argv.size() + 1);
   for (const std::string& argument : argv) {
@@ -131,9 +155,10 @@ ChildResult RunCapturingOutput(const std::string& program,
     close(pipe_fds[0]);
     return {StartFailed{spawn_error}, {}};
   }
-  std::string output = ReadToEnd(pipe_fds[0]);
+  std::string output;
+  bool output_kept = ReadToEnd(pipe_fds[0], output);
   close(pipe_fds[0]);
-  return {Wait(pid), std::move(output)};
+  return {Wait(pid), std::move(output), !output_kept};
 }
 
 }  // namespace gitmsg

@@ -48,6 +48,9 @@ struct StartFailed {
 struct ChildResult {
   std::variant<Exited, Signaled, StartFailed> end;
   std::string output;  // what was captured, in the order written
+  // Memory ran out while the output grew: it was read to its end all the
+  // same and dropped, and `output` is empty.
+  bool output_lost = false;
 };
 
 // Where the child's standard error goes.

@@ -1,28 +1,36 @@
 #include "platform/error.h"
 
-#include <string.h>
+#include "platform/reason_text.h"
 
 namespace gitmsg {
 
 namespace {
 
-std::string LowerFirst(const char* description, std::string fallback) {
-  std::string reason = description != nullptr ? description : std::move(fallback);
-  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') {
-    reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Lowers the first letter where it only starts an ordinary word: a first
+// word with another capital in it ("CPU", "I/O", "RFS") is written as it is.
+std::string LowerFirst(std::string description, std::string fallback) {
+  if (description.empty()) return fallback;
+  size_t word_end = description.find(' ');
+  if (word_end == std::string::npos) word_end = description.size();
+  for (size_t i = 1; i < word_end; ++i) {
+    if (IsUpper(description[i])) return description;
   }
-  return reason;
+  if (IsUpper(description[0])) {
+    description[0] = static_cast<char>(description[0] - 'A' + 'a');
+  }
+  return description;
 }
 
 }  // namespace
 
-// The _np descriptions ignore the locale, so the text is the same everywhere.
 std::string SystemReason(int errnum) {
-  return LowerFirst(strerrordesc_np(errnum), "errno " + std::to_string(errnum));
+  return LowerFirst(ErrnoDescription(errnum), "errno " + std::to_string(errnum));
 }
 
 std::string SignalReason(int signal_number) {
-  return LowerFirst(sigdescr_np(signal_number),
+  return LowerFirst(SignalDescription(signal_number),
                     "signal " + std::to_string(signal_number));
 }
 

@@ -13,6 +13,7 @@ enum class ErrorKind {
   kGitNotFound,  // no usable git along PATH
   kGitStart,     // git was found but could not be started
   kGitSignal,    // git was ended by a signal
+  kNoMemory,     // no memory for an answer, the message or git's output
 };
 
 struct Error {
@@ -20,11 +21,13 @@ struct Error {
   std::string message;
 };
 
-// The system's reason for errno in lower case ("no such file or directory"),
-// the same in every locale.
+// The C library's untranslated description of errno with its first letter
+// lowered where that starts an ordinary word ("no such file or directory",
+// but "RFS specific error"); "errno N" where the library has none.
 std::string SystemReason(int errnum);
 
-// The name of a signal in lower case ("killed", "segmentation fault").
+// The same for a signal ("killed", "I/O possible"); "signal N" where the
+// library has none, as for real-time signals.
 std::string SignalReason(int signal_number);
 
 }  // namespace gitmsg

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
+#include "platform/config.h"
+
 namespace gitmsg {
-namespace {
-
-constexpr uintptr_t kHugePageSize = uintptr_t{2} << 20;
-
-}  // namespace
 
 void ReserveLarge(std::string& text, size_t size) {
   text.reserve(size);
-#ifdef MADV_HUGEPAGE
+#if GIT_MSG_HAVE_MADV_HUGEPAGE
+  constexpr uintptr_t kHugePageSize = uintptr_t{2} << 20;
   uintptr_t begin = reinterpret_cast<uintptr_t>(text.data());
   uintptr_t end = begin + text.capacity();
   begin = (begin + kHugePageSize - 1) & ~(kHugePageSize - 1);

@@ -10,7 +10,8 @@ namespace gitmsg {
 
 // Reserves room for `size` bytes in `text` and advises huge pages for the
 // whole 2 MiB-aligned part of that room. Only advice: where the system has
-// no huge pages, or the room is too small, this is a plain reserve.
+// no huge pages, or the room is too small, this is a plain reserve; like
+// one, it throws std::bad_alloc when the room cannot be had.
 void ReserveLarge(std::string& text, size_t size);
 
 }  // namespace gitmsg

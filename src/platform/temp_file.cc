@@ -5,13 +5,13 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <utility>
 
 #include "platform/output.h"
+#include "platform/random_bytes.h"
 
 namespace gitmsg {
 namespace {
@@ -81,13 +81,11 @@ std::string JoinDirectory(std::string_view directory, std::string_view name) {
 
 uint32_t RandomNumber() {
   uint32_t number = 0;
-  ssize_t got = 0;
-  do {
-    got = getrandom(&number, sizeof number, 0);
-  } while (got < 0 && errno == EINTR);
   // Without the kernel's source the name is still tried exclusively, so a
   // poor number costs only retries.
-  if (got != sizeof number) number ^= static_cast<uint32_t>(getpid());
+  if (!RandomBytes(&number, sizeof number)) {
+    number ^= static_cast<uint32_t>(getpid());
+  }
   return number;
 }
 

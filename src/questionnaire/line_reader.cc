@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "platform/memory.h"
 
 namespace gitmsg {
@@ -28,7 +30,18 @@ void GrowLongLine(std::string& line, size_t more) {
 
 LineReader::LineReader(int fd) : fd_(fd), is_terminal_(isatty(fd) == 1) {}
 
+// A line is the one thing read whose size the input decides, so this is
+// where running out of memory for an answer becomes a value.
 ReadEnd LineReader::ReadLine(std::string& line) {
+  try {
+    return ReadLineOrThrow(line);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(line);
+    return ReadEnd::kNoMemory;
+  }
+}
+
+ReadEnd LineReader::ReadLineOrThrow(std::string& line) {
   line.clear();
   bool long_line = false;
   for (;;) {

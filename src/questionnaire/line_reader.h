@@ -17,6 +17,7 @@ enum class ReadEnd {
   kNewline,      // the line ended with "\n"
   kEndOfInput,   // the input ended first; the line holds what came before
   kError,        // a read failed; the line holds what came before
+  kNoMemory,     // no room for the line; it is empty, its room given back
 };
 
 class LineReader {
@@ -37,6 +38,8 @@ class LineReader {
   // The buffer's size once a line has outgrown the first one.
   static constexpr size_t kLongLineBufferSize = 65536;
 
+  // ReadLine's work; throws std::bad_alloc where the line outgrows memory.
+  ReadEnd ReadLineOrThrow(std::string& line);
   // Reads more into the buffer; false at the end of input or on an error.
   bool Fill(ReadEnd& why_not);
   // Readies the reader and `line` for a line longer than the buffer.

@@ -1,5 +1,7 @@
 #include "questionnaire/questionnaire.h"
 
+#include <errno.h>
+
 #include "platform/output.h"
 #include "platform/unicode.h"
 
@@ -21,25 +23,34 @@ Reply Ask(LineReader& reader, std::string_view question) {
   return reply;
 }
 
-// A failed read ends the run at any question, whatever came before it: the
-// input can no longer be trusted to give the answers in order. An input
-// that has ended for good ends it only where an answer is required and none
-// came; on a terminal the end is a key press, and the next read waits again.
-bool EndsRun(const LineReader& reader, const Reply& reply, bool required) {
-  if (reply.end == ReadEnd::kError) return true;
-  return required && reply.text.empty() &&
-         reply.end == ReadEnd::kEndOfInput && !reader.IsTerminal();
-}
-
 Error InputEnded() {
   return Error{ErrorKind::kInputEnded,
                "input ended before a required answer was given"};
 }
 
+// A failed read ends the run at any question, whatever came before it: the
+// input can no longer be trusted to give the answers in order. So does an
+// answer too long for memory. An input that has ended for good ends it only
+// where an answer is required and none came; on a terminal the end is a key
+// press, and the next read waits again.
+std::optional<Error> EndOfRun(const LineReader& reader, const Reply& reply,
+                              bool required) {
+  if (reply.end == ReadEnd::kNoMemory) {
+    return Error{ErrorKind::kNoMemory,
+                 "read standard input: " + SystemReason(ENOMEM)};
+  }
+  if (reply.end == ReadEnd::kError) return InputEnded();
+  if (required && reply.text.empty() && reply.end == ReadEnd::kEndOfInput &&
+      !reader.IsTerminal()) {
+    return InputEnded();
+  }
+  return std::nullopt;
+}
+
 Answer<std::string> AskRequired(LineReader& reader, std::string_view question) {
   for (;;) {
     Reply reply = Ask(reader, question);
-    if (EndsRun(reader, reply, true)) return InputEnded();
+    if (auto error = EndOfRun(reader, reply, true)) return std::move(*error);
     if (!reply.text.empty()) return std::move(reply.text);
   }
 }
@@ -47,7 +58,7 @@ Answer<std::string> AskRequired(LineReader& reader, std::string_view question) {
 Answer<std::optional<std::string>> AskOptional(LineReader& reader,
                                                std::string_view question) {
   Reply reply = Ask(reader, question);
-  if (EndsRun(reader, reply, false)) return InputEnded();
+  if (auto error = EndOfRun(reader, reply, false)) return std::move(*error);
   if (reply.text.empty()) return std::nullopt;
   return std::optional<std::string>(std::move(reply.text));
 }
@@ -100,7 +111,7 @@ Answer<const CommitType*> InputType(LineReader& reader) {
   for (;;) {
     PrintCatalogue();
     Reply reply = Ask(reader, kTypeQuestion);
-    if (EndsRun(reader, reply, true)) return InputEnded();
+    if (auto error = EndOfRun(reader, reply, true)) return std::move(*error);
     if (const CommitType* type = SelectType(reply.text)) return type;
   }
 }

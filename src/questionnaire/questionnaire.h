@@ -5,9 +5,10 @@
 // `reader`, trims it and prints one "\n". A required question asks again
 // after an unusable answer; an optional one takes an empty answer as absent.
 // A question gives back an error when the input cannot give answers any
-// more: a read failed (at any question), or a non-terminal input ended at a
-// required question with nothing on its last line. Text before the end of
-// input is an answer like any other.
+// more: a read failed or the answer was too long for memory (at any
+// question), or a non-terminal input ended at a required question with
+// nothing on its last line. Text before the end of input is an answer like
+// any other.
 
 #include <array>
 #include <optional>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/config.h"
 
 namespace gitmsg::e2e {
 namespace {
@@ -261,6 +262,8 @@ TEST(FaultsE2E, GitKilledBySignalIsReportedWithoutItsOutput) {
       {"KILL", "killed"},    {"TERM", "terminated"},          {"INT", "interrupt"},
       {"HUP", "hangup"},     {"PIPE", "broken pipe"},         {"USR1", "user defined signal 1"},
       {"SEGV", "segmentation fault"}, {"ABRT", "aborted"},
+      // Names written with capitals inside their first word keep them.
+      {"IO", "I/O possible"},         {"XCPU", "CPU time limit exceeded"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal);
@@ -287,7 +290,9 @@ TEST(FaultsE2E, GitDumpingCoreIsReportedAsSuch) {
   git.Then("ulimit -c unlimited\nkill -s SEGV $$\n");
   RunResult result = git.RunGitMsg({}, kAnswers);
 
-  EXPECT_EQ(result.out, AllQuestionsOnce() + "signal: segmentation fault (core dumped)\n");
+  // Telling a core dump apart needs WCOREDUMP, which is outside POSIX.
+  const std::string core_dumped = GIT_MSG_HAVE_WCOREDUMP ? " (core dumped)" : "";
+  EXPECT_EQ(result.out, AllQuestionsOnce() + "signal: segmentation fault" + core_dumped + "\n");
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
@@ -391,6 +396,26 @@ TEST(FaultsE2E, OutputThatLeadsNowhereStillCommits) {
     EXPECT_EQ(StoredMessage(repo), std::string(kMessage) + "\n");
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
   }
+}
+
+// With SIGCHLD ignored the kernel would reap git on its own, and the wait
+// for it would fail with "no child processes" after the commit was made.
+TEST(FaultsE2E, InheritedIgnoreOfSigchldStillCommits) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  RunOptions options;
+  options.env = repo.Env();
+  options.cwd = repo.path();
+  options.input = kAnswers;
+  options.ignored_signals = {SIGCHLD};
+  RunResult result = e2e::Run(GitMsgBinary(), options);
+
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out.compare(0, AllQuestionsOnce().size(), AllQuestionsOnce()), 0);
+  EXPECT_NE(result.out.find("] feat(api): add login\n"), std::string::npos) << result.out;
+  EXPECT_EQ(StoredMessage(repo), std::string(kMessage) + "\n");
+  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
 
 TEST(FaultsE2E, ClosedStandardDescriptorsNeverHoldTheMessageFile) {

@@ -107,6 +107,31 @@ void SetUpProcess(const RunOptions& options) {
     rlimit limit{*options.file_size_limit, *options.file_size_limit};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
   }
+  if (options.address_space_limit) {
+    rlimit limit{*options.address_space_limit, *options.address_space_limit};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+  }
+  for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+}
+
+// A regular file holding `content`, open at its start and close-on-exec;
+// it has no name, so it goes when the last descriptor does. -1 on failure.
+int AnonymousFile(const std::string& content) {
+  char path[] = "/tmp/git-msg-test-input-XXXXXX";
+  int fd = mkostemp(path, O_CLOEXEC);
+  if (fd < 0) return -1;
+  unlink(path);
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0) {
+      close(fd);
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  lseek(fd, 0, SEEK_SET);
+  return fd;
 }
 
 }  // namespace
@@ -149,6 +174,14 @@ RunResult Run(const std::string& program, const RunOptions& options) {
   if (options.empty_argv) argv.clear();
   auto c_argv = CStrings(argv);
   auto c_env = CStrings(options.env);
+  int input_file = -1;
+  if (options.stdin_stream == Stream::kFile) {
+    input_file = AnonymousFile(options.input);
+    if (input_file < 0) {
+      ADD_FAILURE() << "input file: " << strerror(errno);
+      return {};
+    }
+  }
   // Closed before the fork, so that no process ever holds the read end.
   if (options.stdout_stream == Stream::kReaderGone) close(out[0]);
   if (options.stderr_stream == Stream::kReaderGone) close(err[0]);
@@ -160,6 +193,7 @@ RunResult Run(const std::string& program, const RunOptions& options) {
     SetUpStream(0, options.stdin_stream);
     SetUpStream(1, options.stdout_stream);
     SetUpStream(2, options.stderr_stream);
+    if (input_file >= 0) dup2(input_file, 0);
     SetUpProcess(options);
     signal(SIGPIPE, SIG_DFL);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
@@ -169,6 +203,7 @@ RunResult Run(const std::string& program, const RunOptions& options) {
   close(in[0]);
   close(out[1]);
   close(err[1]);
+  if (input_file >= 0) close(input_file);
   signal(SIGPIPE, SIG_IGN);
 
   auto deadline = Clock::now() + options.timeout;

@@ -54,11 +54,13 @@ enum class Stream {
   kDevNull,     // /dev/null
   kDevFull,     // /dev/full, where every write fails for want of space
   kReaderGone,  // a pipe whose read end is closed, so writes fail with EPIPE
+  kFile,        // standard input only: a regular file holding `input`
 };
 
 struct RunOptions {
   std::vector<std::string> args;  // after the program name
   std::string input;               // written to standard input, then closed
+                                   // (kPipe), or the file's bytes (kFile)
   std::string cwd;                 // empty: the current directory
   Environment env;                 // the whole environment
   std::optional<std::string> argv0;  // default: the program path
@@ -71,6 +73,11 @@ struct RunOptions {
   // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored, so that a write past it
   // fails with EFBIG instead of killing the program.
   std::optional<rlim_t> file_size_limit;
+  // RLIMIT_AS in bytes, which git inherits too.
+  std::optional<rlim_t> address_space_limit;
+  // Signals ignored when the program starts, as a parent's "ignore" is
+  // inherited across exec.
+  std::vector<int> ignored_signals;
 };
 
 RunResult Run(const std::string& program, const RunOptions& options);

@@ -166,7 +166,8 @@ int FuzzMessage(std::string_view input) {
           "the questions end early exactly when the input runs out");
   if (!commit) return 0;
   Require(Same(*commit, *want), "the answers are the model's");
-  Require(LaidOut(GenerateCommit(*commit), *commit), "the message is laid out block by block");
+  Require(LaidOut(std::get<std::string>(GenerateCommit(*commit)), *commit),
+          "the message is laid out block by block");
   return 0;
 }
 

@@ -22,6 +22,9 @@ TEST(SystemReasonTest, NamesErrnoInLowerCase) {
       {ENOTDIR, "not a directory"},
       {EFBIG, "file too large"},
       {ENOSPC, "no space left on device"},
+      {ENOMEM, "cannot allocate memory"},
+      // A first word written with other capitals stays as it is.
+      {EDOTDOT, "RFS specific error"},
       {99999, "errno 99999"},
   };
   for (const Case& c : cases) {
@@ -40,6 +43,9 @@ TEST(SignalReasonTest, NamesSignalsInLowerCase) {
       {SIGINT, "interrupt"},    {SIGSEGV, "segmentation fault"},
       {SIGPIPE, "broken pipe"}, {SIGHUP, "hangup"},
       {SIGABRT, "aborted"},     {200, "signal 200"},
+      {SIGIO, "I/O possible"},  {SIGXCPU, "CPU time limit exceeded"},
+      {SIGRTMIN, "signal " + std::to_string(SIGRTMIN)},
+      {SIGRTMAX, "signal " + std::to_string(SIGRTMAX)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.signal_number);

@@ -65,6 +65,8 @@ const char* Name(ReadEnd end) {
       return "end of input";
     case ReadEnd::kError:
       return "error";
+    case ReadEnd::kNoMemory:
+      return "no memory";
   }
   return "?";
 }

@@ -29,7 +29,7 @@ TEST(GenerateCommitTest, LaysOutBlocksInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GenerateCommit(c.commit), c.want);
+    EXPECT_EQ(std::get<std::string>(GenerateCommit(c.commit)), c.want);
   }
 }
 
