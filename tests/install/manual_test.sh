@@ -56,7 +56,9 @@ while IFS= read -r line; do
   grep -qF -- "$line" <<<"$rendered" || fail "the manual does not show: $line"
 done <<<"$catalogue_and_questions"
 # Each question stands on a line of its own, apart from what explains it.
+# The curly quotes are the ones man sets around each question.
 while IFS= read -r question; do
+  # shellcheck disable=SC1111
   grep -qxF -- "“$question”" <<<"$rendered" || fail "the question is not on a line of its own: $question"
 done < <(grep -v '^\[' <<<"$catalogue_and_questions")
 

@@ -17,6 +17,10 @@ record=${FAKE_GIT_RECORD:?}
 
 if [ "${1-}" = "rev-parse" ]; then
   : >"$record/rev-parse.fds"
+  # ls runs in a child, so the listing holds none of this loop's own
+  # descriptors (a glob would show the one it reads the folder through);
+  # the names are plain numbers.
+  # shellcheck disable=SC2045
   for fd in $(ls /proc/$$/fd); do
     printf '%s %s\n' "$fd" "$(readlink "/proc/$$/fd/$fd" || true)" >>"$record/rev-parse.fds"
   done
@@ -29,6 +33,7 @@ fi
 
 # Taken first, before this script opens anything of its own on purpose.
 fds=
+# shellcheck disable=SC2045 # as above: numbers only, and no descriptor of ours
 for fd in $(ls /proc/$$/fd); do
   fds="$fds$fd $(readlink "/proc/$$/fd/$fd" || true)
 "
