@@ -122,6 +122,7 @@ install_for_real() {
       fail "left after removal: $path"
     fi
   done <"$scratch/files"
+  echo "apt installed the package, git ran it, man found its page, apt removed it"
 }
 
 if ((PACKAGE_CONFIGURATION != 1)); then
