@@ -1,6 +1,5 @@
 #include "commit/git_commit.h"
 
-#include <errno.h>
 #include <stdlib.h>
 
 #include <string>
@@ -70,7 +69,7 @@ std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
       RunCapturingOutput(git_path, GitArguments(amend, sign, file.path()));
   if (auto error = Failure(result, git_path)) return std::move(*error);
   if (result.output_lost) {
-    return Error{ErrorKind::kNoMemory, "read git output: " + SystemReason(ENOMEM)};
+    return NoMemory("read git output");
   }
   // Trimmed where it lies: a copy of an output of any size could fail.
   TrimInPlace(result.output);

@@ -1,7 +1,5 @@
 #include "commit/message.h"
 
-#include <errno.h>
-
 #include <new>
 #include <string_view>
 
@@ -35,8 +33,7 @@ std::variant<std::string, Error> GenerateCommit(const Commit& commit) {
   try {
     ReserveLarge(message, MessageSize(commit));
   } catch (const std::bad_alloc&) {
-    return Error{ErrorKind::kNoMemory,
-                 "compose commit message: " + SystemReason(ENOMEM)};
+    return NoMemory("compose commit message");
   }
   message += commit.type->name;
   message += '(';

@@ -1,5 +1,7 @@
 #include "platform/error.h"
 
+#include <errno.h>
+
 #include "platform/reason_text.h"
 
 namespace gitmsg {
@@ -32,6 +34,13 @@ std::string SystemReason(int errnum) {
 std::string SignalReason(int signal_number) {
   return LowerFirst(SignalDescription(signal_number),
                     "signal " + std::to_string(signal_number));
+}
+
+Error NoMemory(std::string_view operation) {
+  std::string message(operation);
+  message += ": ";
+  message += SystemReason(ENOMEM);
+  return Error{ErrorKind::kNoMemory, std::move(message)};
 }
 
 }  // namespace gitmsg

@@ -4,6 +4,7 @@
 // Nothing here prints: only main shows an error and picks the exit status.
 
 #include <string>
+#include <string_view>
 
 namespace gitmsg {
 
@@ -29,5 +30,8 @@ std::string SystemReason(int errnum);
 // The same for a signal ("killed", "I/O possible"); "signal N" where the
 // library has none, as for real-time signals.
 std::string SignalReason(int signal_number);
+
+// "<operation>: cannot allocate memory", of kind kNoMemory.
+Error NoMemory(std::string_view operation);
 
 }  // namespace gitmsg

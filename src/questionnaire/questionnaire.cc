@@ -1,7 +1,5 @@
 #include "questionnaire/questionnaire.h"
 
-#include <errno.h>
-
 #include "platform/output.h"
 #include "platform/unicode.h"
 
@@ -35,10 +33,7 @@ Error InputEnded() {
 // press, and the next read waits again.
 std::optional<Error> EndOfRun(const LineReader& reader, const Reply& reply,
                               bool required) {
-  if (reply.end == ReadEnd::kNoMemory) {
-    return Error{ErrorKind::kNoMemory,
-                 "read standard input: " + SystemReason(ENOMEM)};
-  }
+  if (reply.end == ReadEnd::kNoMemory) return NoMemory("read standard input");
   if (reply.end == ReadEnd::kError) return InputEnded();
   if (required && reply.text.empty() && reply.end == ReadEnd::kEndOfInput &&
       !reader.IsTerminal()) {

@@ -18,13 +18,6 @@
 namespace gitmsg::e2e {
 namespace {
 
-// The message as git stored it, without the commit's headers.
-std::string StoredMessage(const TempRepo& repo) {
-  std::string object = repo.Git({"cat-file", "commit", "HEAD"});
-  size_t body = object.find("\n\n");
-  return body == std::string::npos ? "" : object.substr(body + 2);
-}
-
 std::string CommitCount(const TempRepo& repo) {
   return repo.Git({"rev-list", "--count", "HEAD"});
 }
@@ -75,7 +68,7 @@ TEST(CommitE2E, TypicalRunPrintsQuestionsThenGitOutputAndCommits) {
                             " create mode 100644 a.txt\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(StoredMessage(repo), "feat(api): add login\n\nCloses fix #3\n");
+  EXPECT_EQ(repo.StoredMessage(), "feat(api): add login\n\nCloses fix #3\n");
   EXPECT_EQ(Chomp(repo.Git({"log", "-1", "--format=%an <%ae>"})), "Test Author <author@example.com>");
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
@@ -121,7 +114,7 @@ TEST(CommitE2E, AnswersBecomeTheStoredMessage) {
     RunResult result = repo.RunGitMsg({}, c.input);
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(StoredMessage(repo), c.want);
+    EXPECT_EQ(repo.StoredMessage(), c.want);
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
   }
 }
@@ -179,7 +172,7 @@ TEST(CommitE2E, AmendReplacesTheLastCommit) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(CommitCount(repo), "2\n");
   EXPECT_EQ(repo.Git({"rev-parse", "HEAD~1"}), parent);
-  EXPECT_EQ(StoredMessage(repo), "fix(core): replace second\n\nwhy\n");
+  EXPECT_EQ(repo.StoredMessage(), "fix(core): replace second\n\nwhy\n");
   EXPECT_EQ(repo.Git({"show", "--format=", "--name-only", "HEAD"}), "b.txt\n");
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }

@@ -36,21 +36,6 @@ RunResult RunGitMsgWith(const TempRepo& repo, const FakeGit& git, RunOptions opt
   return e2e::Run(GitMsgBinary(), options);
 }
 
-bool HasCommit(const TempRepo& repo) {
-  RunOptions options;
-  options.args = {"rev-parse", "--verify", "-q", "HEAD"};
-  options.cwd = repo.path();
-  options.env = repo.Env();
-  return e2e::Run("/usr/bin/git", options).exit_code == 0;
-}
-
-// The message as git stored it, without the commit's headers.
-std::string StoredMessage(const TempRepo& repo) {
-  std::string object = repo.Git({"cat-file", "commit", "HEAD"});
-  size_t body = object.find("\n\n");
-  return body == std::string::npos ? "" : object.substr(body + 2);
-}
-
 // Whether `line` is `before`, `directory`, "git_commit_" and a 32-bit number
 // in decimal without leading zeros, then `after`.
 bool NamesMessageFile(const std::string& line, const std::string& before,
@@ -393,7 +378,7 @@ TEST(FaultsE2E, OutputThatLeadsNowhereStillCommits) {
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(StoredMessage(repo), std::string(kMessage) + "\n");
+    EXPECT_EQ(repo.StoredMessage(), std::string(kMessage) + "\n");
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
   }
 }
@@ -414,7 +399,7 @@ TEST(FaultsE2E, InheritedIgnoreOfSigchldStillCommits) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out.compare(0, AllQuestionsOnce().size(), AllQuestionsOnce()), 0);
   EXPECT_NE(result.out.find("] feat(api): add login\n"), std::string::npos) << result.out;
-  EXPECT_EQ(StoredMessage(repo), std::string(kMessage) + "\n");
+  EXPECT_EQ(repo.StoredMessage(), std::string(kMessage) + "\n");
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
 
@@ -476,7 +461,7 @@ TEST(FaultsE2E, AnswerOf64MiBIsCommittedWhole) {
   RunResult result = e2e::Run(GitMsgBinary(), options);
 
   EXPECT_EQ(result.exit_code, 0) << result.out.substr(0, 2000);
-  std::string stored = StoredMessage(repo);
+  std::string stored = repo.StoredMessage();
   EXPECT_EQ(stored.size(), body.size() + 18);
   EXPECT_TRUE(stored == "feat(big): body\n\n" + body + "\n");
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
@@ -517,7 +502,7 @@ TEST(FaultsE2E, RealGitDecidesOnInvalidUtf8AndNulBytes) {
     repo.Stage("a.txt", "a\n");
     RunResult result = repo.RunGitMsg({}, "1\ns\xff" "c\n\x80 sub\n\xed\xa0\x80\n\n#\xfe\n");
     EXPECT_EQ(result.exit_code, 0) << result.out;
-    EXPECT_EQ(StoredMessage(repo), "feat(s\xff" "c): \x80 sub\n\n\xed\xa0\x80\n\nCloses fix #\xfe\n");
+    EXPECT_EQ(repo.StoredMessage(), "feat(s\xff" "c): \x80 sub\n\n\xed\xa0\x80\n\nCloses fix #\xfe\n");
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
   }
   {
@@ -527,7 +512,7 @@ TEST(FaultsE2E, RealGitDecidesOnInvalidUtf8AndNulBytes) {
     RunResult result = repo.RunGitMsg({}, kOddAnswers);
     EXPECT_NE(result.exit_code, 0);
     EXPECT_GT(result.out.size(), AllQuestionsOnce().size() + 1) << "git's explanation";
-    EXPECT_FALSE(HasCommit(repo));
+    EXPECT_FALSE(repo.HasCommit());
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
   }
 }

@@ -288,6 +288,20 @@ void TempRepo::Stage(const std::string& name, const std::string& content) const 
   Git({"add", "--", name});
 }
 
+bool TempRepo::HasCommit() const {
+  RunOptions options;
+  options.args = {"rev-parse", "--verify", "-q", "HEAD"};
+  options.cwd = repo_;
+  options.env = Env();
+  return Run("/usr/bin/git", options).exit_code == 0;
+}
+
+std::string TempRepo::StoredMessage() const {
+  std::string object = Git({"cat-file", "commit", "HEAD"});
+  size_t body = object.find("\n\n");
+  return body == std::string::npos ? "" : object.substr(body + 2);
+}
+
 RunResult TempRepo::RunGitMsg(const std::vector<std::string>& args,
                               const std::string& input) const {
   RunOptions options;

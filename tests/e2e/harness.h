@@ -97,6 +97,10 @@ class TempRepo {
   std::string Git(const std::vector<std::string>& args) const;
   // Writes a file in the repository and stages it.
   void Stage(const std::string& name, const std::string& content) const;
+  // Whether HEAD names a commit.
+  bool HasCommit() const;
+  // HEAD's message as git stored it, without the commit's headers.
+  std::string StoredMessage() const;
   // Runs git-msg in the repository with this environment.
   RunResult RunGitMsg(const std::vector<std::string>& args,
                       const std::string& input) const;

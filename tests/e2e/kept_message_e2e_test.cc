@@ -234,8 +234,8 @@ TEST(KeptMessageE2E, OnlyAPlainAnswerFromGitIsUsed) {
   }
 }
 
-// Asked the path, git reads nothing and its errors go nowhere; a made
-// commit asks nothing.
+// Asked the path, git reads nothing and its errors go nowhere. A made
+// commit, and a git ended by a signal, ask nothing.
 TEST(KeptMessageE2E, PathIsAskedWithNoInputAndNoErrors) {
   TempRepo repo;
   FakeGit refused(repo);
@@ -247,13 +247,27 @@ TEST(KeptMessageE2E, PathIsAskedWithNoInputAndNoErrors) {
   EXPECT_EQ(descriptors[0], "/dev/null");
   EXPECT_EQ(descriptors[2], "/dev/null");
   EXPECT_EQ(descriptors[1].compare(0, 5, "pipe:"), 0) << descriptors[1];
+  ASSERT_EQ(unlink((repo.path() + "/kept.txt").c_str()), 0);
 
-  FakeGit made(repo);
-  made.OnRevParse("echo kept.txt; exit 0");
-  RunResult result = made.RunGitMsg({}, kAnswers);
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(made.RevParseArgs(), std::vector<std::string>{});
+  struct Case {
+    const char* name;
+    std::string then;
+    int want_exit;
+  } cases[] = {
+      {"the commit was made", "", 0},
+      {"git was killed", "kill -KILL $$", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeGit git(repo);
+    git.Then(c.then);
+    git.OnRevParse("echo kept.txt; exit 0");
+    RunResult result = git.RunGitMsg({}, kAnswers);
+    EXPECT_EQ(result.exit_code, c.want_exit);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(git.RevParseArgs(), std::vector<std::string>{});
+    EXPECT_NE(access((repo.path() + "/kept.txt").c_str(), F_OK), 0);
+  }
 }
 
 }  // namespace

@@ -23,14 +23,6 @@ constexpr const char* kSanitized =
 
 std::string Asked(const char* question) { return std::string(question) + "\n"; }
 
-bool HasCommit(const TempRepo& repo) {
-  RunOptions options;
-  options.args = {"rev-parse", "--verify", "-q", "HEAD"};
-  options.cwd = repo.path();
-  options.env = repo.Env();
-  return Run("/usr/bin/git", options).exit_code == 0;
-}
-
 TEST(MemoryE2E, AnswersOrAMessageTooLargeForMemoryEndTheRunBeforeGit) {
   if (GIT_MSG_SANITIZED) GTEST_SKIP() << kSanitized;
   const std::string answer(128 * kMiB, 'b');
@@ -99,7 +91,7 @@ TEST(MemoryE2E, GitOutputTooLargeForMemoryIsDrainedAndReported) {
   EXPECT_EQ(result.out, AllQuestionsOnce() + "read git output: cannot allocate memory\n");
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.exit_code, 1);
-  ASSERT_TRUE(HasCommit(repo));
+  ASSERT_TRUE(repo.HasCommit());
   EXPECT_EQ(repo.Git({"log", "-1", "--format=%s"}), "feat(api): add login\n");
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
