@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "commit/git_commit.h"
 #include "commit/kept_message.h"
 #include "commit/message.h"
+#include "commit/recent_scopes.h"
 #include "platform/output.h"
 #include "questionnaire/questionnaire.h"
 
@@ -45,21 +47,29 @@ bool Take(Answer<T>&& answer, T& into, std::optional<Error>& error) {
 }
 
 // The six questions in order; stops at the first that cannot be answered.
-std::optional<Error> AskAll(LineReader& reader, Commit& commit) {
+std::optional<Error> AskAll(const Input& input, Commit& commit) {
   std::optional<Error> error;
-  bool answered = Take(InputType(reader), commit.type, error) &&
-                  Take(InputScope(reader), commit.scope, error) &&
-                  Take(InputSubject(reader), commit.subject, error) &&
-                  Take(InputBody(reader), commit.body, error) &&
-                  Take(InputBreakingChange(reader), commit.breaking_change, error) &&
-                  Take(InputCloses(reader), commit.closes, error);
+  bool answered = Take(InputType(input), commit.type, error) &&
+                  Take(InputScope(input), commit.scope, error) &&
+                  Take(InputSubject(input), commit.subject, error) &&
+                  Take(InputBody(input), commit.body, error) &&
+                  Take(InputBreakingChange(input), commit.breaking_change, error) &&
+                  Take(InputCloses(input), commit.closes, error);
   if (answered) return std::nullopt;
   return error;
 }
 
 int Run(const Options& options) {
+  // On a terminal the answers are edited; the editor lives to the end of
+  // the run. Pipes and files are read as they come.
+  Input input(StdinReader());
+  std::unique_ptr<LineEditor> editor;
+  if (input.reader->IsTerminal()) editor = LineEditor::ForTerminal();
+  input.editor = editor.get();
+  input.scopes = RecentScopes;
+
   Commit commit{};
-  if (auto error = AskAll(StdinReader(), commit)) {
+  if (auto error = AskAll(input, commit)) {
     Out(error->message + "\n");
     return kFailure;
   }

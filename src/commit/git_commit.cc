@@ -14,18 +14,6 @@
 namespace gitmsg {
 namespace {
 
-std::variant<std::string, Error> FindGit() {
-  const char* path_list = getenv("PATH");
-  auto found = FindInPath(path_list != nullptr ? path_list : "", "git",
-                          IsExecutableFile);
-  if (auto* path = std::get_if<std::string>(&found)) return std::move(*path);
-  std::string message = "exec: \"git\": ";
-  message += std::get<LookupFailure>(found) == LookupFailure::kRelative
-                 ? "cannot run executable found relative to current directory"
-                 : "executable file not found in $PATH";
-  return Error{ErrorKind::kGitNotFound, std::move(message)};
-}
-
 // Why git did not run to its end, or nothing when it did.
 std::optional<Error> Failure(const ChildResult& result,
                              const std::string& git_path) {
@@ -53,6 +41,18 @@ std::vector<std::string> GitArguments(bool amend, bool sign,
 }
 
 }  // namespace
+
+std::variant<std::string, Error> FindGit() {
+  const char* path_list = getenv("PATH");
+  auto found = FindInPath(path_list != nullptr ? path_list : "", "git",
+                          IsExecutableFile);
+  if (auto* path = std::get_if<std::string>(&found)) return std::move(*path);
+  std::string message = "exec: \"git\": ";
+  message += std::get<LookupFailure>(found) == LookupFailure::kRelative
+                 ? "cannot run executable found relative to current directory"
+                 : "executable file not found in $PATH";
+  return Error{ErrorKind::kGitNotFound, std::move(message)};
+}
 
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
                                        bool sign) {

@@ -29,6 +29,9 @@ struct GitExit {
   std::optional<std::string> kept_message;
 };
 
+// The git along PATH that GitCommit runs, or why there is none.
+std::variant<std::string, Error> FindGit();
+
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
                                        bool sign);
 

@@ -12,10 +12,29 @@ struct Reply {
   ReadEnd end;
 };
 
-Reply Ask(LineReader& reader, std::string_view question) {
-  Out(question);
+ReadEnd FromEditor(EditEnd end) {
+  switch (end) {
+    case EditEnd::kLine:
+      return ReadEnd::kNewline;
+    case EditEnd::kEndOfInput:
+      return ReadEnd::kEndOfInput;
+    case EditEnd::kError:
+      return ReadEnd::kError;
+    case EditEnd::kNoMemory:
+      return ReadEnd::kNoMemory;
+  }
+  return ReadEnd::kError;
+}
+
+Reply Ask(const Input& input, std::string_view question,
+          const LineOffer& offer = {}) {
   Reply reply{{}, ReadEnd::kNewline};
-  reply.end = reader.ReadLine(reply.text);
+  if (input.editor != nullptr) {
+    reply.end = FromEditor(input.editor->ReadLine(question, offer, reply.text));
+  } else {
+    Out(question);
+    reply.end = input.reader->ReadLine(reply.text);
+  }
   TrimInPlace(reply.text);
   NewLine();
   return reply;
@@ -31,29 +50,30 @@ Error InputEnded() {
 // answer too long for memory. An input that has ended for good ends it only
 // where an answer is required and none came; on a terminal the end is a key
 // press, and the next read waits again.
-std::optional<Error> EndOfRun(const LineReader& reader, const Reply& reply,
+std::optional<Error> EndOfRun(const Input& input, const Reply& reply,
                               bool required) {
   if (reply.end == ReadEnd::kNoMemory) return NoMemory("read standard input");
   if (reply.end == ReadEnd::kError) return InputEnded();
   if (required && reply.text.empty() && reply.end == ReadEnd::kEndOfInput &&
-      !reader.IsTerminal()) {
+      input.editor == nullptr && !input.reader->IsTerminal()) {
     return InputEnded();
   }
   return std::nullopt;
 }
 
-Answer<std::string> AskRequired(LineReader& reader, std::string_view question) {
+Answer<std::string> AskRequired(const Input& input, std::string_view question,
+                                const LineOffer& offer = {}) {
   for (;;) {
-    Reply reply = Ask(reader, question);
-    if (auto error = EndOfRun(reader, reply, true)) return std::move(*error);
+    Reply reply = Ask(input, question, offer);
+    if (auto error = EndOfRun(input, reply, true)) return std::move(*error);
     if (!reply.text.empty()) return std::move(reply.text);
   }
 }
 
-Answer<std::optional<std::string>> AskOptional(LineReader& reader,
+Answer<std::optional<std::string>> AskOptional(const Input& input,
                                                std::string_view question) {
-  Reply reply = Ask(reader, question);
-  if (auto error = EndOfRun(reader, reply, false)) return std::move(*error);
+  Reply reply = Ask(input, question);
+  if (auto error = EndOfRun(input, reply, false)) return std::move(*error);
   if (reply.text.empty()) return std::nullopt;
   return std::optional<std::string>(std::move(reply.text));
 }
@@ -102,33 +122,51 @@ const CommitType* SelectType(std::string_view answer) {
   return nullptr;
 }
 
-Answer<const CommitType*> InputType(LineReader& reader) {
+Answer<const CommitType*> InputType(const Input& input) {
+  // Tab completes the catalogue's names, listed only if it is pressed.
+  std::vector<std::string> names;
+  LineOffer offer{[&names]() -> const std::vector<std::string>& {
+    if (names.empty()) {
+      for (const CommitType& type : kCommitTypes) names.emplace_back(type.name);
+    }
+    return names;
+  }};
   for (;;) {
     PrintCatalogue();
-    Reply reply = Ask(reader, kTypeQuestion);
-    if (auto error = EndOfRun(reader, reply, true)) return std::move(*error);
+    Reply reply = Ask(input, kTypeQuestion, offer);
+    if (auto error = EndOfRun(input, reply, true)) return std::move(*error);
     if (const CommitType* type = SelectType(reply.text)) return type;
   }
 }
 
-Answer<std::string> InputScope(LineReader& reader) {
-  return AskRequired(reader, kScopeQuestion);
+Answer<std::string> InputScope(const Input& input) {
+  // Up and Down walk the scopes already used, and Tab completes them; they
+  // are asked for once, when one of those keys is first pressed.
+  std::optional<std::vector<std::string>> scopes;
+  LineOffer offer{[&]() -> const std::vector<std::string>& {
+                    if (!scopes) {
+                      scopes = input.scopes ? input.scopes() : std::vector<std::string>{};
+                    }
+                    return *scopes;
+                  },
+                  true};
+  return AskRequired(input, kScopeQuestion, offer);
 }
 
-Answer<std::string> InputSubject(LineReader& reader) {
-  return AskRequired(reader, kSubjectQuestion);
+Answer<std::string> InputSubject(const Input& input) {
+  return AskRequired(input, kSubjectQuestion);
 }
 
-Answer<std::optional<std::string>> InputBody(LineReader& reader) {
-  return AskOptional(reader, kBodyQuestion);
+Answer<std::optional<std::string>> InputBody(const Input& input) {
+  return AskOptional(input, kBodyQuestion);
 }
 
-Answer<std::optional<std::string>> InputBreakingChange(LineReader& reader) {
-  return AskOptional(reader, kBreakingChangeQuestion);
+Answer<std::optional<std::string>> InputBreakingChange(const Input& input) {
+  return AskOptional(input, kBreakingChangeQuestion);
 }
 
-Answer<std::optional<std::string>> InputCloses(LineReader& reader) {
-  return AskOptional(reader, kClosesQuestion);
+Answer<std::optional<std::string>> InputCloses(const Input& input) {
+  return AskOptional(input, kClosesQuestion);
 }
 
 void NewLine() { Out("\n"); }

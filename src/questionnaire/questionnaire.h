@@ -1,8 +1,11 @@
 #pragma once
 // The six questions of a run and the commit-type catalogue.
 //
-// Each question prints its text on standard output, reads one line through
-// `reader`, trims it and prints one "\n". A required question asks again
+// Each question prints its text on standard output, reads one line, trims it
+// and prints one "\n". The line comes from the reader of standard input, or,
+// on a terminal that edits, from the line editor, which shows the question
+// as its prompt; there Tab completes a type's name at the type question, and
+// Up, Down and Tab offer the scopes already used at the scope question. A required question asks again
 // after an unusable answer; an optional one takes an empty answer as absent.
 // A question gives back an error when the input cannot give answers any
 // more: a read failed or the answer was too long for memory (at any
@@ -11,12 +14,15 @@
 // any other.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/line_editor.h"
 #include "questionnaire/line_reader.h"
 
 namespace gitmsg {
@@ -53,12 +59,25 @@ const CommitType* SelectType(std::string_view answer);
 template <typename T>
 using Answer = std::variant<T, Error>;
 
-Answer<const CommitType*> InputType(LineReader& reader);
-Answer<std::string> InputScope(LineReader& reader);
-Answer<std::string> InputSubject(LineReader& reader);
-Answer<std::optional<std::string>> InputBody(LineReader& reader);
-Answer<std::optional<std::string>> InputBreakingChange(LineReader& reader);
-Answer<std::optional<std::string>> InputCloses(LineReader& reader);
+// Where the answers come from.
+struct Input {
+  // Lines from `reader` alone, as from a pipe or a file.
+  Input(LineReader& line_reader) : reader(&line_reader) {}  // NOLINT(google-explicit-constructor)
+
+  LineReader* reader;
+  // When set, answers are edited and read here; `reader` is not read.
+  LineEditor* editor = nullptr;
+  // The scopes to offer, newest first. Called at most once per scope
+  // question, and only when a key asks for them.
+  std::function<std::vector<std::string>()> scopes;
+};
+
+Answer<const CommitType*> InputType(const Input& input);
+Answer<std::string> InputScope(const Input& input);
+Answer<std::string> InputSubject(const Input& input);
+Answer<std::optional<std::string>> InputBody(const Input& input);
+Answer<std::optional<std::string>> InputBreakingChange(const Input& input);
+Answer<std::optional<std::string>> InputCloses(const Input& input);
 
 // Ends the question's line on standard output.
 void NewLine();
