@@ -14,6 +14,7 @@
 #include <new>
 #include <string_view>
 
+#include "platform/edit_library.h"
 #include "platform/output.h"
 #include "platform/wide_text.h"
 
@@ -38,9 +39,12 @@ bool TakeUtf8CharacterSet() {
   return false;
 }
 
+// Valid once ForTerminal has given back an editor.
+const EditLibrary& Calls() { return *LoadEditLibrary(); }
+
 LineEditor* Owner(EditLine* el) {
   void* data = nullptr;
-  el_wget(el, EL_CLIENTDATA, &data);
+  Calls().wget(el, EL_CLIENTDATA, &data);
   return static_cast<LineEditor*>(data);
 }
 
@@ -55,7 +59,10 @@ struct Binding {
 };
 
 // Keys beyond libedit's emacs map, and ours. Home and End are sent in more
-// forms than libedit knows by default.
+// forms than libedit knows by default, and so are Ctrl and Alt with Left
+// and Right. libedit would put the tail of a sequence it does not know into
+// the line ("~" from Page Up), so the other keys a terminal sends are bound
+// to nothing, and so is Alt-X, libedit's own command line.
 constexpr Binding kBindings[] = {
     {L"^I", L"gitmsg-complete"},          {L"^D", L"gitmsg-delete-or-end"},
     {L"\033[A", L"gitmsg-previous"},      {L"\033OA", L"gitmsg-previous"},
@@ -63,20 +70,34 @@ constexpr Binding kBindings[] = {
     {L"\033OB", L"gitmsg-next"},          {L"^N", L"gitmsg-next"},
     {L"\033[1~", L"ed-move-to-beg"},      {L"\033[7~", L"ed-move-to-beg"},
     {L"\033[4~", L"ed-move-to-end"},      {L"\033[8~", L"ed-move-to-end"},
-    {L"\033[3~", L"ed-delete-next-char"},
+    {L"\033[3~", L"ed-delete-next-char"}, {L"\033[1;5D", L"ed-prev-word"},
+    {L"\033[1;3D", L"ed-prev-word"},      {L"\033[1;5C", L"em-next-word"},
+    {L"\033[1;3C", L"em-next-word"},      {L"\033x", L"gitmsg-ignore"},
+    {L"\033X", L"gitmsg-ignore"},         {L"\033[2~", L"gitmsg-ignore"},
+    {L"\033[5~", L"gitmsg-ignore"},       {L"\033[6~", L"gitmsg-ignore"},
+    {L"\033OP", L"gitmsg-ignore"},        {L"\033OQ", L"gitmsg-ignore"},
+    {L"\033OR", L"gitmsg-ignore"},        {L"\033OS", L"gitmsg-ignore"},
+    {L"\033[11~", L"gitmsg-ignore"},      {L"\033[12~", L"gitmsg-ignore"},
+    {L"\033[13~", L"gitmsg-ignore"},      {L"\033[14~", L"gitmsg-ignore"},
+    {L"\033[15~", L"gitmsg-ignore"},      {L"\033[17~", L"gitmsg-ignore"},
+    {L"\033[18~", L"gitmsg-ignore"},      {L"\033[19~", L"gitmsg-ignore"},
+    {L"\033[20~", L"gitmsg-ignore"},      {L"\033[21~", L"gitmsg-ignore"},
+    {L"\033[23~", L"gitmsg-ignore"},      {L"\033[24~", L"gitmsg-ignore"},
+    {L"\033[1;5A", L"gitmsg-ignore"},     {L"\033[1;5B", L"gitmsg-ignore"},
+    {L"\033[1;3A", L"gitmsg-ignore"},     {L"\033[1;3B", L"gitmsg-ignore"},
 };
 
 std::wstring CurrentLine(EditLine* el) {
-  const LineInfoW* info = el_wline(el);
+  const LineInfoW* info = Calls().wline(el);
   return std::wstring(info->buffer, info->lastchar);
 }
 
 void ReplaceLine(EditLine* el, const std::wstring& text) {
-  const LineInfoW* info = el_wline(el);
-  el_cursor(el, static_cast<int>(info->lastchar - info->cursor));
-  info = el_wline(el);
-  el_wdeletestr(el, static_cast<int>(info->lastchar - info->buffer));
-  if (!text.empty()) (void)el_winsertstr(el, text.c_str());  // a full line keeps what fits
+  const LineInfoW* info = Calls().wline(el);
+  Calls().cursor(el, static_cast<int>(info->lastchar - info->cursor));
+  info = Calls().wline(el);
+  Calls().deletestr(el, static_cast<int>(info->lastchar - info->buffer));
+  if (!text.empty()) (void)Calls().winsertstr(el, text.c_str());  // a full line keeps what fits
 }
 
 // Whether the prompt and the line end exactly at the end of a row. A
@@ -108,12 +129,14 @@ size_t CommonLength(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 std::unique_ptr<LineEditor> LineEditor::ForTerminal() {
-  if (!TerminalEdits() || !TakeUtf8CharacterSet()) return nullptr;
+  if (!TerminalEdits() || LoadEditLibrary() == nullptr || !TakeUtf8CharacterSet()) {
+    return nullptr;
+  }
   return std::unique_ptr<LineEditor>(new (std::nothrow) LineEditor());
 }
 
 LineEditor::~LineEditor() {
-  if (el_ != nullptr) el_end(el_);
+  if (el_ != nullptr) Calls().end(el_);
   if (nowhere_ != nullptr) fclose(nowhere_);
 }
 
@@ -123,26 +146,27 @@ bool LineEditor::Start() {
   if (nowhere_ == nullptr) nowhere_ = fopen("/dev/null", "w");
   if (nowhere_ == nullptr) return false;
   (void)fcntl(fileno(nowhere_), F_SETFD, FD_CLOEXEC);  // git need not see it
-  el_ = el_init("git-msg", stdin, stdout, nowhere_);
+  el_ = Calls().init("git-msg", stdin, stdout, nowhere_);
   if (el_ == nullptr) return false;
-  el_wset(el_, EL_EDITOR, L"emacs");
-  el_wset(el_, EL_SIGNAL, 1);
-  el_wset(el_, EL_CLIENTDATA, static_cast<void*>(this));
-  el_wset(el_, EL_PROMPT, &LineEditor::Prompt);
+  Calls().wset(el_, EL_EDITOR, L"emacs");
+  Calls().wset(el_, EL_SIGNAL, 1);
+  Calls().wset(el_, EL_CLIENTDATA, static_cast<void*>(this));
+  Calls().wset(el_, EL_PROMPT, &LineEditor::Prompt);
   for (const wchar_t* capability : kInPlaceEditing) {
-    el_wset(el_, EL_SETTC, capability, L"", static_cast<const wchar_t*>(nullptr));
+    Calls().wset(el_, EL_SETTC, capability, L"", static_cast<const wchar_t*>(nullptr));
   }
-  el_wset(el_, EL_ADDFN, L"gitmsg-complete", L"Complete from the words offered",
+  Calls().wset(el_, EL_ADDFN, L"gitmsg-complete", L"Complete from the words offered",
           &LineEditor::Complete);
-  el_wset(el_, EL_ADDFN, L"gitmsg-delete-or-end",
+  Calls().wset(el_, EL_ADDFN, L"gitmsg-delete-or-end",
           L"Delete the next character, or end the input on an empty line",
           &LineEditor::DeleteOrEnd);
-  el_wset(el_, EL_ADDFN, L"gitmsg-previous", L"Show the next older word",
+  Calls().wset(el_, EL_ADDFN, L"gitmsg-ignore", L"Do nothing", &LineEditor::Ignore);
+  Calls().wset(el_, EL_ADDFN, L"gitmsg-previous", L"Show the next older word",
           &LineEditor::Previous);
-  el_wset(el_, EL_ADDFN, L"gitmsg-next", L"Show the next newer word",
+  Calls().wset(el_, EL_ADDFN, L"gitmsg-next", L"Show the next newer word",
           &LineEditor::Next);
   for (const Binding& binding : kBindings) {
-    el_wset(el_, EL_BIND, binding.keys, binding.function,
+    Calls().wset(el_, EL_BIND, binding.keys, binding.function,
             static_cast<const wchar_t*>(nullptr));
   }
   return true;
@@ -169,7 +193,7 @@ EditEnd LineEditor::ReadLine(std::string_view prompt, const LineOffer& offer,
 EditEnd LineEditor::ReadLineOrThrow(std::string_view prompt, std::string& line) {
   prompt_ = WideFromUtf8(prompt);
   int count = 0;
-  const wchar_t* text = el_wgets(el_, &count);
+  const wchar_t* text = Calls().wgets(el_, &count);
   if (text == nullptr || count <= 0) {
     if (count < 0) return EditEnd::kError;
     KeepRows({});
@@ -188,9 +212,9 @@ EditEnd LineEditor::ReadLineOrThrow(std::string_view prompt, std::string& line) 
 // the caller writes next would leave an empty row: one row up puts it back.
 void LineEditor::KeepRows(std::wstring_view line) {
   int columns = 0;
-  if (el_get(el_, EL_GETTC, "co", &columns) == 0 &&
+  if (Calls().get(el_, EL_GETTC, "co", &columns) == 0 &&
       EndsAtRowEnd(prompt_, line, columns)) {
-    el_wset(el_, EL_ECHOTC, L"up", static_cast<const wchar_t*>(nullptr));
+    Calls().wset(el_, EL_ECHOTC, L"up", static_cast<const wchar_t*>(nullptr));
   }
   fflush(stdout);
 }
@@ -206,13 +230,15 @@ unsigned char LineEditor::Complete(EditLine* el, int /*key*/) {
   }
 }
 
+unsigned char LineEditor::Ignore(EditLine* /*el*/, int /*key*/) { return CC_NORM; }
+
 // Like libedit's own Ctrl-D, but without the "^D" it shows at the end.
 unsigned char LineEditor::DeleteOrEnd(EditLine* el, int /*key*/) {
-  const LineInfoW* info = el_wline(el);
+  const LineInfoW* info = Calls().wline(el);
   if (info->buffer == info->lastchar) return CC_EOF;
   if (info->cursor == info->lastchar) return CC_NORM;
-  el_cursor(el, 1);
-  el_wdeletestr(el, 1);
+  Calls().cursor(el, 1);
+  Calls().deletestr(el, 1);
   return CC_REFRESH;
 }
 
@@ -247,7 +273,7 @@ bool LineEditor::LoadWords() {
 
 unsigned char LineEditor::CompleteLine() {
   if (!LoadWords()) return CC_NORM;
-  const LineInfoW* info = el_wline(el_);
+  const LineInfoW* info = Calls().wline(el_);
   std::wstring typed(info->buffer, info->cursor);
   std::vector<const std::wstring*> matches;
   for (const std::wstring& word : words_) {
@@ -262,7 +288,7 @@ unsigned char LineEditor::CompleteLine() {
   }
   if (common > typed.size()) {
     std::wstring rest = matches.front()->substr(typed.size(), common - typed.size());
-    return el_winsertstr(el_, rest.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
+    return Calls().winsertstr(el_, rest.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
   }
   if (matches.size() == 1) return CC_NORM;
   // Several words go on from here alike: list them under the line, then

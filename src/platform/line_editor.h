@@ -70,6 +70,7 @@ class LineEditor {
 
   static wchar_t* Prompt(editline* el);
   static unsigned char Complete(editline* el, int key);
+  static unsigned char Ignore(editline* el, int key);
   static unsigned char DeleteOrEnd(editline* el, int key);
   static unsigned char Previous(editline* el, int key);
   static unsigned char Next(editline* el, int key);

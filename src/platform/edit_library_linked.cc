@@ -1,0 +1,13 @@
+#include "platform/edit_library.h"
+
+namespace gitmsg {
+
+const EditLibrary* LoadEditLibrary() {
+  static constexpr EditLibrary kLinked{
+      &el_init,  &el_end,  &el_get,    &el_wset,      &el_wget,
+      &el_wgets, &el_wline, &el_cursor, &el_deletestr, &el_winsertstr,
+  };
+  return &kLinked;
+}
+
+}  // namespace gitmsg
