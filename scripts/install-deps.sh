@@ -6,7 +6,8 @@ set -eu
 packages="g++ cmake ninja-build pkg-config git libutf8proc-dev libgtest-dev
 clang libclang-rt-14-dev valgrind openssh-client groff-base man-db
 bash-completion zsh dpkg-dev file hyperfine time lintian mandoc
-libc++-14-dev libc++abi-14-dev googletest"
+libc++-14-dev libc++abi-14-dev googletest
+libedit-dev libncurses-dev libbsd-dev libmd-dev tmux"
 
 missing=""
 for package in $packages; do

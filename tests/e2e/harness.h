@@ -198,6 +198,8 @@ class PtySession {
   // Waits for the program to end; gives back its RunResult-style status.
   RunResult Wait(std::chrono::seconds timeout = std::chrono::seconds(10));
   pid_t pid() const { return pid_; }
+  // The terminal's master side, whose modes are the terminal's.
+  int master() const { return master_; }
 
  private:
   bool ReadSome(int timeout_ms);

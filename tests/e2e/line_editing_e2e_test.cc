@@ -1,0 +1,317 @@
+// Answers edited on a real terminal (a tmux pane, or a pseudo-terminal where
+// the terminal's modes matter): what is committed, and what the screen shows.
+// A run with TERM=dumb reads lines as the tool always has, so the screen of
+// the same answers typed plainly there is the screen an edited run must end
+// with.
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "tmux_screen.h"
+
+namespace gitmsg::e2e {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+Environment TerminalEnv(const TempRepo& repo, const std::string& term) {
+  Environment env = repo.Env();
+  SetEnv(env, "TERM", term);
+  return env;
+}
+
+// Each of the six questions, asked once, answered with its keys.
+std::vector<KeyStep> SixAnswers(const std::vector<Keys>& keys) {
+  const char* questions[] = {kTypeQuestion, kScopeQuestion, kSubjectQuestion,
+                             kBodyQuestion, kBreakingChangeQuestion, kClosesQuestion};
+  std::vector<KeyStep> steps;
+  for (size_t i = 0; i < keys.size(); ++i) steps.push_back({questions[i], 1, keys[i]});
+  return steps;
+}
+
+struct Outcome {
+  std::string screen;
+  std::string message;
+  RunResult result;
+};
+
+// Plays `steps` in a fresh repository with one file staged.
+Outcome PlayInRepo(const std::string& term, int columns, const std::vector<KeyStep>& steps) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, term), columns);
+  screen.Play(steps);
+  Outcome outcome;
+  outcome.result = screen.Wait();
+  outcome.screen = outcome.result.out;
+  outcome.message = repo.HasCommit() ? repo.StoredMessage() : "";
+  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
+  return outcome;
+}
+
+TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
+  struct Case {
+    const char* name;
+    int columns;
+    std::vector<KeyStep> edited;
+    std::vector<KeyStep> plain;  // the same answers as typed without editing
+  } cases[] = {
+      {"every editing key, Chinese text included",
+       80,
+       SixAnswers({{"x", "BSpace", "1", "Enter"},
+                   {"apx", "Left", "BSpace", "i", "Enter"},
+                   {"核心x", "BSpace", "BSpace", "功能", "Home", "添加", "End", "。", "Enter"},
+                   {"abc def", "C-w", "ghi", "C-a", "Right", "Delete", "C-e", "Enter"},
+                   {"丢掉", "C-u", "一二三四五", "Left", "Left", "C-k", "六", "Enter"},
+                   {"#3", "Left", "Left", "C-a", "C-d", "!", "Enter"}}),
+       SixAnswers({{"1", "Enter"},
+                   {"aix", "Enter"},
+                   {"添加核功能。", "Enter"},
+                   {"ac ghi", "Enter"},
+                   {"一二三六", "Enter"},
+                   {"!3", "Enter"}})},
+      {"inside the long question's answer, wrapped at 40 columns",
+       40,
+       SixAnswers({{"1", "Enter"},
+                   {"api", "Enter"},
+                   {"sub", "Enter"},
+                   {"Enter"},
+                   {"一二三四五六七八九十abc一二三四五六七八九十", "Left", "Left", "Left", "Left",
+                    "Left", "BSpace", "BSpace", "核心x", "Home", "ab", "End", "尾", "Enter"},
+                   {"Enter"}}),
+       SixAnswers({{"1", "Enter"},
+                   {"api", "Enter"},
+                   {"sub", "Enter"},
+                   {"Enter"},
+                   {"ab一二三四五六七八九十abc一二三核心x六七八九十尾", "Enter"},
+                   {"Enter"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome edited = PlayInRepo("screen", c.columns, c.edited);
+    Outcome plain = PlayInRepo("dumb", c.columns, c.plain);
+    EXPECT_EQ(edited.result.exit_code, 0);
+    EXPECT_EQ(edited.message, plain.message);
+    EXPECT_EQ(edited.screen, plain.screen);
+  }
+  EXPECT_EQ(PlayInRepo("screen", 80, cases[0].edited).message,
+            "feat(aix): 添加核功能。\n\nac ghi\n\nBREAKING CHANGE: 一二三六\n\nCloses fix !3\n");
+}
+
+// Typed without editing keys, and with Ctrl-D on empty lines, the screen is
+// the one the tool has always shown, at a width where the long question
+// fills its row exactly and at one where everything wraps.
+TEST(LineEditingE2E, PlainTypingAndEndOfInputShowTheScreenOfLineReading) {
+  std::vector<KeyStep> steps = {
+      {kTypeQuestion, 1, {"C-d"}},
+      {kTypeQuestion, 2, {"fix", "Enter"}},
+      {kScopeQuestion, 1, {"C-d"}},
+      {kScopeQuestion, 2, {"核心", "Enter"}},
+      {kSubjectQuestion, 1, {"一二三四五六七八九十一二三四五六七八九十一二三", "Enter"}},
+      {kBodyQuestion, 1, {"C-d"}},
+      {kBreakingChangeQuestion, 1, {"C-d"}},
+      {kClosesQuestion, 1, {"Enter"}},
+  };
+  for (int columns : {80, 40, 37}) {
+    SCOPED_TRACE(columns);
+    Outcome edited = PlayInRepo("screen", columns, steps);
+    Outcome plain = PlayInRepo("dumb", columns, steps);
+    EXPECT_EQ(edited.result.exit_code, 0);
+    EXPECT_EQ(edited.message, "fix(核心): 一二三四五六七八九十一二三四五六七八九十一二三\n");
+    EXPECT_EQ(edited.screen, plain.screen);
+    EXPECT_EQ(edited.screen.find("^D"), std::string::npos) << edited.screen;
+  }
+  // Enter on the empty answer to the question that fills 80 columns.
+  std::vector<KeyStep> empty_answers = SixAnswers(
+      {{"1", "Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}, {"Enter"}, {"Enter"}});
+  EXPECT_EQ(PlayInRepo("screen", 80, empty_answers).screen,
+            PlayInRepo("dumb", 80, empty_answers).screen);
+}
+
+TEST(LineEditingE2E, TabCompletesATypeName) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  screen.Play({{kTypeQuestion, 1, {"f", "Tab"}}});
+  // Two names go on from "f": they are listed and the question is drawn again.
+  ASSERT_TRUE(screen.WaitFor(std::string("feat  fix\n") + kTypeQuestion + "f"))
+      << screen.Screen();
+  screen.Keys({"e", "Tab"});
+  ASSERT_TRUE(screen.WaitFor(std::string(kTypeQuestion) + "feat")) << screen.Screen();
+  screen.Play(SixAnswers({{"Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}, {"Enter"},
+                          {"Enter"}}));
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(api): sub\n");
+}
+
+// A git that notes each subcommand it runs before it runs the real one.
+std::string CountingGit(const TempRepo& repo) {
+  std::string bin = repo.home() + "/bin";
+  EXPECT_EQ(mkdir(bin.c_str(), 0755), 0);
+  WriteFile(bin + "/git",
+            "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" + repo.home() + "/calls'\nexec /usr/bin/git \"$@\"\n",
+            0755);
+  return bin;
+}
+
+Environment WithGitIn(const TempRepo& repo, const std::string& bin, const std::string& term) {
+  Environment env = TerminalEnv(repo, term);
+  SetEnv(env, "PATH", bin + ":/usr/bin:/bin");
+  return env;
+}
+
+void CommitWithSubject(const TempRepo& repo, const std::string& file, const std::string& subject) {
+  repo.Stage(file, file + "\n");
+  repo.Git({"commit", "-q", "-m", subject});
+}
+
+TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(核心): one");
+  CommitWithSubject(repo, "2", "fix(api)!: two");
+  repo.Git({"checkout", "-q", "-b", "side"});
+  CommitWithSubject(repo, "3", "no scope on the side");
+  repo.Git({"checkout", "-q", "-"});
+  repo.Git({"merge", "-q", "--no-ff", "-m", "chore(merged): a merge is skipped", "side"});
+  CommitWithSubject(repo, "4", "docs: no scope");
+  CommitWithSubject(repo, "5", "feat(api): again, listed once");
+  CommitWithSubject(repo, "6", "feat( ui ): the newest");
+  CommitWithSubject(repo, "7", "feat(): empty");
+  repo.Stage("a.txt", "a\n");
+  std::string bin = CountingGit(repo);
+
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), WithGitIn(repo, bin, "screen"), 80);
+  std::string scope_line = kScopeQuestion;
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"a", "Tab"}}});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "api")) << screen.Screen();
+  screen.Keys({"C-u", "核", "Tab"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  screen.Keys({"C-u", "my", "Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "ui")) << screen.Screen();
+  screen.Keys({"Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "api")) << screen.Screen();
+  screen.Keys({"Up", "Up"});  // the oldest stays
+  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  // Down past the newest is back at what was typed, and stays there.
+  screen.Keys({"Down", "Down", "Down", "Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  screen.Keys({"Enter"});
+  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
+               {kBodyQuestion, 1, {"Enter"}},
+               {kBreakingChangeQuestion, 1, {"Enter"}},
+               {kClosesQuestion, 1, {"Enter"}}});
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
+  // The scopes were read once, by the git that commits, then it committed.
+  std::string calls = ReadFile(repo.home() + "/calls");
+  EXPECT_EQ(calls.substr(0, calls.find(' ')), "log") << calls;
+  EXPECT_NE(calls.find("\ncommit -F "), std::string::npos) << calls;
+  EXPECT_EQ(calls.find("log", 1), std::string::npos) << calls;
+}
+
+TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(api): one");
+  repo.Stage("a.txt", "a\n");
+  std::string bin = CountingGit(repo);
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), WithGitIn(repo, bin, "screen"), 80);
+  screen.Play(SixAnswers({{"fe", "Tab", "Enter"}, {"api", "Enter"}, {"sub", "Enter"},
+                          {"Enter"}, {"Enter"}, {"Enter"}}));
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  std::string calls = ReadFile(repo.home() + "/calls");
+  EXPECT_TRUE(calls.starts_with("commit -F ")) << calls;
+  EXPECT_EQ(calls.find('\n'), calls.size() - 1) << calls;
+}
+
+TEST(LineEditingE2E, WithoutCommitsUpAndTabDoNothing) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}},
+               {kScopeQuestion, 1, {"my", "Up", "Tab", "Down", "Up", "Enter"}},
+               {kSubjectQuestion, 1, {"sub", "Enter"}},
+               {kBodyQuestion, 1, {"Enter"}},
+               {kBreakingChangeQuestion, 1, {"Enter"}},
+               {kClosesQuestion, 1, {"Enter"}}});
+  RunResult result = screen.Wait();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
+  EXPECT_NE(result.out.find(std::string(kScopeQuestion) + "my\n\n" + kSubjectQuestion),
+            std::string::npos)
+      << result.out;
+}
+
+// Ctrl-C while an answer is typed: the run ends by the signal, with the
+// terminal's modes as they were and nothing committed or left behind.
+TEST(LineEditingE2E, CtrlCEndsTheRunAndRestoresTheTerminal) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  PtySession session(GitMsgBinary(), {}, repo.path(), TerminalEnv(repo, "screen"));
+  ASSERT_TRUE(session.WaitFor(kTypeQuestion)) << session.output();
+  session.Write("1\r");
+  ASSERT_TRUE(session.WaitFor(kScopeQuestion)) << session.output();
+  session.Write("核心");
+  ASSERT_TRUE(session.WaitFor("核心")) << session.output();
+  session.Write("\x03");
+  RunResult result = session.Wait();
+  EXPECT_EQ(result.signal, SIGINT) << session.output();
+  termios modes{};
+  ASSERT_EQ(tcgetattr(session.master(), &modes), 0);
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  EXPECT_FALSE(repo.HasCommit());
+  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
+}
+
+// Where the editor is not used, or has no terminal description or no
+// locale to go by.
+TEST(LineEditingE2E, OtherTerminalsAndLocales) {
+  // TERM=dumb reads lines as ever: Tab is a character, and "fe" with it is
+  // no type, so the list comes again.
+  {
+    TempRepo repo;
+    TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "dumb"), 80);
+    screen.Play({{kTypeQuestion, 1, {"fe", "Tab", "Enter"}}});
+    EXPECT_TRUE(screen.WaitFor(kTypeQuestion, 2)) << screen.Screen();
+  }
+  struct Case {
+    const char* name;
+    std::optional<std::string> term;
+    std::optional<std::string> lang;
+  } cases[] = {
+      {"a terminal type without a description", "no-such-terminal", "C"},
+      {"no locale variables at all", "screen", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRepo repo;
+    repo.Stage("a.txt", "a\n");
+    Environment env = repo.Env();
+    SetEnv(env, "TERM", c.term);
+    SetEnv(env, "LANG", c.lang);
+    // Standard error goes to a file, to show that libedit said nothing.
+    std::string errors = repo.home() + "/stderr";
+    TmuxScreen screen({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", GitMsgBinary(), errors},
+                      repo.path(), env, 80);
+    screen.Play(SixAnswers({{"1", "Enter"},
+                            {"核心", "BSpace", "x", "Left", "BSpace", "Enter"},
+                            {"sub", "Enter"},
+                            {"Enter"},
+                            {"Enter"},
+                            {"Enter"}}));
+    EXPECT_EQ(screen.Wait().exit_code, 0);
+    EXPECT_EQ(repo.StoredMessage(), "feat(x): sub\n");
+    EXPECT_EQ(ReadFile(errors), "");
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg::e2e
