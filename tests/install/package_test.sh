@@ -48,6 +48,11 @@ for library in $(readelf -d "$scratch/root/usr/bin/git-msg" | sed -n 's/.*(NEEDE
   grep -qxF -f <(echo "$owners") <<<"$depends" ||
     fail "Depends has none of the packages holding $library ($(echo $owners)): $(field Depends)"
 done
+# libedit, which the binary loads itself on a terminal, is not among them;
+# the package names it by hand.
+if grep -q 'libedit\.so\.2' "$scratch/root/usr/bin/git-msg"; then
+  grep -qx libedit2 <<<"$depends" || fail "Depends lacks libedit2, which git-msg loads: $(field Depends)"
+fi
 
 # What the package holds runs and is what was installed from the build,
 # the binary fully stripped, down to the compiler's notes.
