@@ -1,13 +1,15 @@
 #include "platform/edit_library.h"
 
 namespace gitmsg {
+namespace {
 
-const EditLibrary* LoadEditLibrary() {
-  static constexpr EditLibrary kLinked{
-      &el_init,  &el_end,  &el_get,    &el_wset,      &el_wget,
-      &el_wgets, &el_wline, &el_cursor, &el_deletestr, &el_winsertstr,
-  };
-  return &kLinked;
-}
+constexpr EditLibrary kLinked{
+    &el_init,  &el_end,   &el_get,    &el_wset,      &el_wget,
+    &el_wgets, &el_wline, &el_cursor, &el_deletestr, &el_winsertstr,
+};
+
+}  // namespace
+
+const EditLibrary* LoadEditLibrary() { return &kLinked; }
 
 }  // namespace gitmsg

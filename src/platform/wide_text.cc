@@ -35,7 +35,7 @@ std::string Utf8FromWide(std::wstring_view text) {
   std::string utf8;
   utf8.reserve(text.size());
   for (wchar_t character : text) {
-    auto code_point = static_cast<utf8proc_int32_t>(character);
+    auto code_point = static_cast<utf8proc_int32_t>(static_cast<char32_t>(character));
     if (!utf8proc_codepoint_valid(code_point)) code_point = kReplacement;
     utf8proc_uint8_t bytes[4];
     utf8proc_ssize_t length = utf8proc_encode_char(code_point, bytes);

@@ -61,7 +61,9 @@ using Answer = std::variant<T, Error>;
 
 // Where the answers come from.
 struct Input {
-  // Lines from `reader` alone, as from a pipe or a file.
+  // Lines from `reader` alone, as from a pipe or a file. Not explicit: a
+  // reader on its own is a whole Input.
+  // cppcheck-suppress noExplicitConstructor
   Input(LineReader& line_reader) : reader(&line_reader) {}  // NOLINT(google-explicit-constructor)
 
   LineReader* reader;
