@@ -27,7 +27,7 @@ build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=O
 # The binary and .deb as the package preset makes them; the package test
 # runs lintian and a real apt install (as root) in this build only.
 build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DGIT_MSG_SHARED_LIBC=ON
+  -DGIT_MSG_SHARED_LIBC=ON -DGIT_MSG_DPKG_BUILDFLAGS=ON
 
 # clang++ with LLVM's libc++, the C++ library of macOS and FreeBSD, and the
 # POSIX counterpart of every Linux or glibc call. The installed GoogleTest is
