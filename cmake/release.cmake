@@ -24,6 +24,15 @@
 option(GIT_MSG_SHARED_LIBC
   "Release: link the C library dynamically, the C++ runtime and utf8proc statically" OFF)
 
+# GIT_MSG_STATIC_PACKAGES: the Debian binary packages whose static archives
+# are linked into git-msg, one list for the whole build. The Debian package
+# names their source packages and versions, as dpkg reports them, in its
+# Static-Built-Using field (cmake/install.cmake), so that a fix in any of
+# them is known to call for a rebuild. A library linked in statically adds
+# its -dev package here, before cmake/install.cmake is included; nothing
+# else needs to change. Empty when nothing is linked in statically.
+set(GIT_MSG_STATIC_PACKAGES "")
+
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
   include(CheckLinkerFlag)
   if(GIT_MSG_SHARED_LIBC)
@@ -47,6 +56,15 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
     set_property(TARGET PkgConfig::UTF8PROC
       PROPERTY INTERFACE_LINK_LIBRARIES ${GIT_MSG_UTF8PROC_ARCHIVE})
     target_link_options(git-msg PRIVATE ${git_msg_static_flags} -Wl,--gc-sections)
+    list(APPEND GIT_MSG_STATIC_PACKAGES libutf8proc-dev)
+    # The C++ runtime's archives come with the compiler's version of GCC.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      string(REGEX MATCH "^[0-9]+" git_msg_gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+      list(APPEND GIT_MSG_STATIC_PACKAGES libstdc++-${git_msg_gcc_major}-dev libgcc-${git_msg_gcc_major}-dev)
+    endif()
+    if(NOT GIT_MSG_SHARED_LIBC)
+      list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev)
+    endif()
   else()
     message(STATUS "Static ${git_msg_static_what} or libutf8proc.a not found: "
       "the Release git-msg is linked dynamically and starts slower")

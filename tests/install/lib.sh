@@ -2,8 +2,9 @@
 # passes, from tests/install/CMakeLists.txt: BUILD_DIR (the build under
 # test), BINARY (the git-msg built there), SOURCE_DIR, STAGE (where the
 # install.stage fixture installed the build with the prefix /usr), VERSION
-# (the project's), the CMAKE and CPACK programs, and PACKAGE_CONFIGURATION
-# (1 when the build is configured as the shipped Debian package is).
+# (the project's), the CMAKE and CPACK programs, CXX (the C++ compiler) and
+# PACKAGE_CONFIGURATION (1 when the build is configured as the shipped
+# Debian package is).
 set -euo pipefail
 
 failures=0

@@ -24,6 +24,9 @@ drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/git-msg/
 -rw-r--r-- root/root ./usr/share/doc/git-msg/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/git-msg/copyright
+drwxr-xr-x root/root ./usr/share/lintian/
+drwxr-xr-x root/root ./usr/share/lintian/overrides/
+-rw-r--r-- root/root ./usr/share/lintian/overrides/git-msg
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/git-msg.1.gz
@@ -57,7 +60,8 @@ status=0
 expect_eq "packaged git-msg -h: exit status" "$status" 0
 expect_contains "packaged git-msg -h" "$(cat "$scratch/usage")" "  -author"
 for file in share/man/man1/git-msg.1.gz share/bash-completion/completions/git-msg \
-  share/zsh/vendor-completions/_git-msg share/doc/git-msg/copyright share/doc/git-msg/changelog.gz; do
+  share/zsh/vendor-completions/_git-msg share/doc/git-msg/copyright share/doc/git-msg/changelog.gz \
+  share/lintian/overrides/git-msg; do
   cmp -s "$scratch/root/usr/$file" "$STAGE/usr/$file" || fail "packaged $file differs from the installed one"
 done
 sections=$(readelf -SW "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
@@ -127,7 +131,7 @@ install_for_real() {
 
 if ((PACKAGE_CONFIGURATION != 1)); then
   echo "skipped: lintian, the link and a real apt install check the package configuration" \
-    "(Release with GIT_MSG_SHARED_LIBC=ON), not this build"
+    "(Release with GIT_MSG_SHARED_LIBC=ON and GIT_MSG_DPKG_BUILDFLAGS=ON), not this build"
   finish
 fi
 
@@ -140,17 +144,59 @@ if grep -q 'libstdc++\|libgcc_s\|libutf8proc\|libm\.' <<<"$needed"; then
 fi
 grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
 
-# lintian, Debian's own checker, finds no error and no warning. An info or
-# pedantic tag it still reports must be one that doc/DEVELOPMENT.md lists
-# ("- `tag`: " and the reason it stays).
-status=0
-lintian --fail-on error,warning --info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
-sed -i '/^running with root privileges is not recommended!$/d' "$scratch/lintian.log"
-expect_eq "lintian: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
-for tag in $(sed -n 's/^[IP]: git-msg: \([^ ]*\).*/\1/p' "$scratch/lintian.log"); do
-  grep -q -- "^- \`$tag\`: " "$SOURCE_DIR/doc/DEVELOPMENT.md" ||
-    fail "lintian tag $tag is not explained in doc/DEVELOPMENT.md"
+# What is linked in statically is declared: Static-Built-Using names, with
+# the version dpkg reports, the source package of each archive that the
+# compiler's runtime and utf8proc bring in.
+source_of() {
+  local package
+  package=$(dpkg -S "$1" | head -n 1 | cut -d: -f1)
+  dpkg-query -W -f='${source:Package} (= ${source:Version})' "$package"
+}
+static_built_using=$(field Static-Built-Using | sed 's/, /\n/g')
+for archive in "$("$CXX" -print-file-name=libstdc++.a)" "$("$CXX" -print-file-name=libgcc.a)" \
+  "$(dpkg -L libutf8proc-dev | grep '/libutf8proc\.a$')"; do
+  source=$(source_of "$(realpath "$archive")")
+  grep -qxF -- "$source" <<<"$static_built_using" ||
+    fail "Static-Built-Using lacks $source, the source of $archive: $(field Static-Built-Using)"
 done
+
+# lintian, Debian's own checker, with info, pedantic and overridden tags
+# shown: no error or warning, and every other tag explained in
+# doc/DEVELOPMENT.md (tests/install/lintian_gate.sh).
+gate=$SOURCE_DIR/tests/install/lintian_gate.sh
+notes=$SOURCE_DIR/doc/DEVELOPMENT.md
+status=0
+bash "$gate" "$deb" "$notes" >"$scratch/lintian.log" 2>&1 || status=$?
+expect_eq "lintian gate: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
+
+# The gate can fail. Each row plants one fault, in a copy of the package
+# that dpkg-deb rebuilds, or takes the tag's reason out of the notes; the
+# gate must fail and name the tag. A row: tag | what is planted | the
+# change, run in the unpacked copy, or "notes without it".
+dpkg-deb -R "$deb" "$scratch/unpacked"
+while IFS='|' read -r tag what change; do
+  planted=$scratch/planted.deb
+  cp "$notes" "$scratch/notes"
+  if [[ $change == "notes without it" ]]; then
+    planted=$deb
+    grep -v -- "^- \`$tag\`: " "$notes" >"$scratch/notes"
+  else
+    rm -rf "$scratch/planted" "$planted"
+    cp -a "$scratch/unpacked" "$scratch/planted"
+    (cd "$scratch/planted" && eval "$change")
+    dpkg-deb --root-owner-group -Zgzip -b "$scratch/planted" "$planted" >/dev/null
+  fi
+  status=0
+  bash "$gate" "$planted" "$scratch/notes" >"$scratch/planted.log" 2>&1 || status=$?
+  expect_eq "lintian gate with $what: exit status; it said:"$'\n'"$(cat "$scratch/planted.log")" "$status" 1
+  grep -q -- "^lintian gate: .*$tag" "$scratch/planted.log" ||
+    fail "lintian gate with $what does not name $tag:"$'\n'"$(cat "$scratch/planted.log")"
+done <<'ROWS'
+non-standard-dir-perm|a folder of mode 0700 (a warning)|chmod 0700 usr/share/doc/git-msg
+spelling-in-override-comment|a misspelt override comment (a pedantic tag)|sed -i '1i # teh reason' usr/share/lintian/overrides/git-msg && find usr -type f -exec md5sum {} + >DEBIAN/md5sums
+package-contains-empty-directory|an empty folder (an info tag)|mkdir -m 0755 usr/share/git-msg
+hardening-no-fortify-functions|an override the notes do not explain|notes without it
+ROWS
 
 install_for_real
 finish
