@@ -32,6 +32,9 @@ option(GIT_MSG_SHARED_LIBC
 # its -dev package here, before cmake/install.cmake is included; nothing
 # else needs to change. Empty when nothing is linked in statically.
 set(GIT_MSG_STATIC_PACKAGES "")
+# GIT_MSG_FULLY_STATIC: git-msg is linked statically, libc included, and
+# runs on any Linux of its architecture (cmake/archive.cmake needs that).
+set(GIT_MSG_FULLY_STATIC OFF)
 
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
   include(CheckLinkerFlag)
@@ -64,6 +67,7 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
     endif()
     if(NOT GIT_MSG_SHARED_LIBC)
       list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev)
+      set(GIT_MSG_FULLY_STATIC ON)
     endif()
   else()
     message(STATUS "Static ${git_msg_static_what} or libutf8proc.a not found: "
