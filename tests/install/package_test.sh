@@ -34,6 +34,16 @@ drwxr-xr-x root/root ./usr/share/zsh/
 drwxr-xr-x root/root ./usr/share/zsh/vendor-completions/
 -rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_git-msg"
 
+# Every file and member carries one time: in a git checkout, that of the
+# last commit (SOURCE_DATE_EPOCH is not set here, so cpack takes that).
+times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
+times+=$'\n'$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
+if commit_time=$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null) &&
+  [[ $(git -C "$SOURCE_DIR" rev-parse --show-toplevel) -ef $SOURCE_DIR ]]; then
+  expect_eq "times in the package" "$times" \
+    "$(TZ=UTC date -d "@$commit_time" '+%F %T')"$'\n'"$(TZ=UTC date -d "@$commit_time" '+%b %-d %H:%M %Y')"
+fi
+
 field() { dpkg-deb -f "$deb" "$1"; }
 apt_get() { apt-get -q -y -o DPkg::Lock::Timeout=120 "$@"; }
 expect_eq "Package" "$(field Package)" git-msg
