@@ -2,7 +2,9 @@
 # completions, the copyright file and the changelog under /usr, depends on
 # git and the libraries the binary links, and that apt accepts for
 # installation. In the package configuration the .deb is the one shipped:
-# lintian must pass it, and, as root, apt installs and removes it for real.
+# it declares what is linked in statically, lintian's gate must pass it
+# (and fail on planted faults), and, as root, apt installs and removes it
+# for real.
 source "$(dirname "$0")/lib.sh"
 
 "$CPACK" --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
