@@ -60,7 +60,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 # preset does, then installed stripped.
 note "building the package's binary in build/bench-package"
 cmake -S . -B "$build-package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DGIT_MSG_SHARED_LIBC=ON >"$work/build.log" 2>&1 &&
+  -DCMAKE_INSTALL_PREFIX=/usr -DGIT_MSG_SHARED_LIBC=ON -DGIT_MSG_DPKG_BUILDFLAGS=ON \
+  >"$work/build.log" 2>&1 &&
   cmake --build "$build-package" >>"$work/build.log" 2>&1 &&
   DESTDIR="$work/package" cmake --install "$build-package" --strip >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; exit 1; }

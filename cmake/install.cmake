@@ -73,6 +73,17 @@ install(FILES ${git_msg_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # keeps a native package's: share/doc/git-msg/copyright and changelog.gz.
 install(FILES doc/copyright ${git_msg_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# lintian's overrides, where lintian looks for those of an installed package:
+# only under /usr, the package's prefix; doc/DEVELOPMENT.md says why each
+# tag is overridden.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/?\$\")
+    file(INSTALL \"${CMAKE_CURRENT_SOURCE_DIR}/doc/lintian-overrides\"
+      DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\"
+      RENAME git-msg PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endif()
+")
+
 # bash-completion loads this on demand, for `git-msg` and, through git's own
 # completion, for `git msg`; it searches share/ under each data folder.
 install(FILES completions/git-msg.bash
@@ -124,6 +135,14 @@ catalogue of eight), its scope, a short and an optional full description,
 an optional note on an incompatible change and the issues it closes, then
 runs git commit with the message composed from the answers. The questions
 are in Chinese. Answers may also be piped in, one per line.")
+# SOURCE_DATE_EPOCH and the Static-Built-Using field, set when cpack runs;
+# the modes of the staged files and of the .deb's members made the same
+# whatever the umask.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/cpack_project_config.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/fixed_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/fixed_modes.cmake)
+set(CPACK_GIT_MSG_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_GIT_MSG_STATIC_PACKAGES ${GIT_MSG_STATIC_PACKAGES})
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 include(CPack)

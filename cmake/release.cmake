@@ -15,8 +15,13 @@
 # static: the loader then maps libc alone, as for /bin/true, and the start
 # costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
 # utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
-# the figures. Lazy binding stays: binding every symbol at start (-z now)
-# costs a quarter more.
+# the figures. The package is also built with Debian's hardening flags
+# (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 67 C
+# library functions the binary calls at start rather than on first call,
+# which costs a quarter more: 1.44 times /bin/true. That is past the goal,
+# on purpose: with -z relro it leaves no writable jump slot for a memory
+# error to redirect, and it costs about one percent of the instructions of
+# the git commit that follows.
 #
 # The line editor's libraries (libedit, with libtinfo, libbsd and libmd)
 # are only for a terminal. The static binary carries them; they add no
@@ -32,6 +37,18 @@
 
 option(GIT_MSG_SHARED_LIBC
   "Release: link the C library dynamically, the C++ runtime and utf8proc statically" OFF)
+
+# GIT_MSG_STATIC_PACKAGES: the Debian binary packages whose static archives
+# are linked into git-msg, one list for the whole build. The Debian package
+# names their source packages and versions, as dpkg reports them, in its
+# Static-Built-Using field (cmake/install.cmake), so that a fix in any of
+# them is known to call for a rebuild. A library linked in statically adds
+# its -dev package here, before cmake/install.cmake is included; nothing
+# else needs to change. Empty when nothing is linked in statically.
+set(GIT_MSG_STATIC_PACKAGES "")
+# GIT_MSG_FULLY_STATIC: git-msg is linked statically, libc included, and
+# runs on any Linux of its architecture (cmake/archive.cmake needs that).
+set(GIT_MSG_FULLY_STATIC OFF)
 
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
   include(CheckLinkerFlag)
@@ -82,6 +99,16 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
         PROPERTY INTERFACE_LINK_LIBRARIES ${git_msg_libedit_archives})
     endif()
     target_link_options(git-msg PRIVATE ${git_msg_static_flags} -Wl,--gc-sections)
+    list(APPEND GIT_MSG_STATIC_PACKAGES libutf8proc-dev)
+    # The C++ runtime's archives come with the compiler's version of GCC.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      string(REGEX MATCH "^[0-9]+" git_msg_gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+      list(APPEND GIT_MSG_STATIC_PACKAGES libstdc++-${git_msg_gcc_major}-dev libgcc-${git_msg_gcc_major}-dev)
+    endif()
+    if(NOT GIT_MSG_SHARED_LIBC)
+      list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev libedit-dev libncurses-dev libbsd-dev libmd-dev)
+      set(GIT_MSG_FULLY_STATIC ON)
+    endif()
   else()
     message(STATUS "Static ${git_msg_static_what} or the archives of utf8proc, "
       "libedit, libtinfo, libbsd and libmd not found: "

@@ -2,7 +2,9 @@
 # Builds git-msg the ways CI does and runs the whole test suite in each:
 # Debug and Release with warnings as errors, everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package's
-# configuration, and the portable build with clang++ and libc++.
+# configuration, and the portable build with clang++ and libc++; then it
+# builds the .deb and the release archive twice each, which must come out
+# the same bytes.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -27,7 +29,7 @@ build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=O
 # The binary and .deb as the package preset makes them; the package test
 # runs lintian and a real apt install (as root) in this build only.
 build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DGIT_MSG_SHARED_LIBC=ON
+  -DGIT_MSG_SHARED_LIBC=ON -DGIT_MSG_DPKG_BUILDFLAGS=ON
 
 # clang++ with LLVM's libc++, the C++ library of macOS and FreeBSD, and the
 # POSIX counterpart of every Linux or glibc call. The installed GoogleTest is
@@ -74,6 +76,53 @@ memcheck_run() {
   return "$status"
 }
 memcheck_run
+
+# Reproducible releases: the .deb and the release archive, each built twice
+# as the package and archive presets build them, in two fresh folders,
+# under umask 022 and 077, in two time zones and without SOURCE_DATE_EPOCH,
+# must be the same bytes, and SHA256SUMS must match the archive.
+# install.archive (build/test-release) checks the archive's contents and
+# the install from it.
+reproducible_builds() {
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-reproducible-XXXXXX")
+  for run in 1:022:UTC 2:077:Asia/Shanghai; do
+    IFS=: read -r n mask zone <<EOF
+$run
+EOF
+    # set -e does not reach into a subshell on the left of ||, hence &&.
+    (
+      unset SOURCE_DATE_EPOCH
+      umask "$mask"
+      export TZ="$zone"
+      cmake --preset package -B "$scratch/package-$n" &&
+        cmake --build "$scratch/package-$n" -j "$jobs" &&
+        cpack --config "$scratch/package-$n/CPackConfig.cmake" -B "$scratch/package-$n" &&
+        cmake --preset archive -B "$scratch/archive-$n" &&
+        cmake --build "$scratch/archive-$n" -j "$jobs" --target archive &&
+        cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS
+    ) >"$scratch/build-$n.log" 2>&1 || {
+      cat "$scratch/build-$n.log"
+      echo "reproducible builds: build $n failed, kept in $scratch"
+      return 1
+    }
+  done
+  status=0
+  for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz; do
+    kind=$(basename "$(dirname "$first")" -1)
+    second="$scratch/$kind-2/$(basename "$first")"
+    if cmp -s "$first" "$second"; then
+      echo "reproducible: $(basename "$first") $(sha256sum <"$first" | cut -d' ' -f1), built twice"
+      passed=$((passed + 1))
+    else
+      echo "NOT reproducible: $(basename "$first") differs between two builds, kept in $scratch"
+      sha256sum "$first" "$second"
+      status=1
+    fi
+  done
+  [ "$status" -ne 0 ] || rm -rf "$scratch"
+  return "$status"
+}
+reproducible_builds
 
 # Every stage above stops the script on a failure, so reaching here means
 # none failed.

@@ -11,6 +11,7 @@ expect_eq "files installed under /usr" "$(files_in "$STAGE")" \
 "644 ./usr/share/bash-completion/completions/git-msg
 644 ./usr/share/doc/git-msg/changelog.gz
 644 ./usr/share/doc/git-msg/copyright
+644 ./usr/share/lintian/overrides/git-msg
 644 ./usr/share/man/man1/git-msg.1.gz
 644 ./usr/share/zsh/vendor-completions/_git-msg
 755 ./usr/bin/git-msg"

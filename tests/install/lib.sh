@@ -2,8 +2,10 @@
 # passes, from tests/install/CMakeLists.txt: BUILD_DIR (the build under
 # test), BINARY (the git-msg built there), SOURCE_DIR, STAGE (where the
 # install.stage fixture installed the build with the prefix /usr), VERSION
-# (the project's), the CMAKE and CPACK programs, and PACKAGE_CONFIGURATION
-# (1 when the build is configured as the shipped Debian package is).
+# (the project's), the CMAKE and CPACK programs, CXX (the C++ compiler),
+# PACKAGE_CONFIGURATION (1 when the build is configured as the shipped
+# Debian package is), ARCHIVE_NAME (the release archive's, without .tar.gz)
+# and FULLY_STATIC (ON when git-msg is linked statically, libc included).
 set -euo pipefail
 
 failures=0

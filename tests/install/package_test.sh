@@ -2,7 +2,9 @@
 # completions, the copyright file and the changelog under /usr, depends on
 # git and the libraries the binary links, and that apt accepts for
 # installation. In the package configuration the .deb is the one shipped:
-# lintian must pass it, and, as root, apt installs and removes it for real.
+# it declares what is linked in statically, lintian's gate must pass it
+# (and fail on planted faults), and, as root, apt installs and removes it
+# for real.
 source "$(dirname "$0")/lib.sh"
 
 "$CPACK" --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
@@ -24,12 +26,25 @@ drwxr-xr-x root/root ./usr/share/doc/
 drwxr-xr-x root/root ./usr/share/doc/git-msg/
 -rw-r--r-- root/root ./usr/share/doc/git-msg/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/git-msg/copyright
+drwxr-xr-x root/root ./usr/share/lintian/
+drwxr-xr-x root/root ./usr/share/lintian/overrides/
+-rw-r--r-- root/root ./usr/share/lintian/overrides/git-msg
 drwxr-xr-x root/root ./usr/share/man/
 drwxr-xr-x root/root ./usr/share/man/man1/
 -rw-r--r-- root/root ./usr/share/man/man1/git-msg.1.gz
 drwxr-xr-x root/root ./usr/share/zsh/
 drwxr-xr-x root/root ./usr/share/zsh/vendor-completions/
 -rw-r--r-- root/root ./usr/share/zsh/vendor-completions/_git-msg"
+
+# Every file and member carries one time: in a git checkout, that of the
+# last commit (SOURCE_DATE_EPOCH is not set here, so cpack takes that).
+times=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4, $5}' | sort -u)
+times+=$'\n'$(TZ=UTC ar tv "$deb" | awk '{print $4, $5, $6, $7}' | sort -u)
+if commit_time=$(git -C "$SOURCE_DIR" log -1 --format=%ct 2>/dev/null) &&
+  [[ $(git -C "$SOURCE_DIR" rev-parse --show-toplevel) -ef $SOURCE_DIR ]]; then
+  expect_eq "times in the package" "$times" \
+    "$(TZ=UTC date -d "@$commit_time" '+%F %T')"$'\n'"$(TZ=UTC date -d "@$commit_time" '+%b %-d %H:%M %Y')"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 apt_get() { apt-get -q -y -o DPkg::Lock::Timeout=120 "$@"; }
@@ -62,7 +77,8 @@ status=0
 expect_eq "packaged git-msg -h: exit status" "$status" 0
 expect_contains "packaged git-msg -h" "$(cat "$scratch/usage")" "  -author"
 for file in share/man/man1/git-msg.1.gz share/bash-completion/completions/git-msg \
-  share/zsh/vendor-completions/_git-msg share/doc/git-msg/copyright share/doc/git-msg/changelog.gz; do
+  share/zsh/vendor-completions/_git-msg share/doc/git-msg/copyright share/doc/git-msg/changelog.gz \
+  share/lintian/overrides/git-msg; do
   cmp -s "$scratch/root/usr/$file" "$STAGE/usr/$file" || fail "packaged $file differs from the installed one"
 done
 sections=$(readelf -SW "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
@@ -132,7 +148,7 @@ install_for_real() {
 
 if ((PACKAGE_CONFIGURATION != 1)); then
   echo "skipped: lintian, the link and a real apt install check the package configuration" \
-    "(Release with GIT_MSG_SHARED_LIBC=ON), not this build"
+    "(Release with GIT_MSG_SHARED_LIBC=ON and GIT_MSG_DPKG_BUILDFLAGS=ON), not this build"
   finish
 fi
 
@@ -145,17 +161,59 @@ if grep -q 'libstdc++\|libgcc_s\|libutf8proc\|libm\.' <<<"$needed"; then
 fi
 grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
 
-# lintian, Debian's own checker, finds no error and no warning. An info or
-# pedantic tag it still reports must be one that doc/DEVELOPMENT.md lists
-# ("- `tag`: " and the reason it stays).
-status=0
-lintian --fail-on error,warning --info --pedantic "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
-sed -i '/^running with root privileges is not recommended!$/d' "$scratch/lintian.log"
-expect_eq "lintian: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
-for tag in $(sed -n 's/^[IP]: git-msg: \([^ ]*\).*/\1/p' "$scratch/lintian.log"); do
-  grep -q -- "^- \`$tag\`: " "$SOURCE_DIR/doc/DEVELOPMENT.md" ||
-    fail "lintian tag $tag is not explained in doc/DEVELOPMENT.md"
+# What is linked in statically is declared: Static-Built-Using names, with
+# the version dpkg reports, the source package of each archive that the
+# compiler's runtime and utf8proc bring in.
+source_of() {
+  local package
+  package=$(dpkg -S "$1" | head -n 1 | cut -d: -f1)
+  dpkg-query -W -f='${source:Package} (= ${source:Version})' "$package"
+}
+static_built_using=$(field Static-Built-Using | sed 's/, /\n/g')
+for archive in "$("$CXX" -print-file-name=libstdc++.a)" "$("$CXX" -print-file-name=libgcc.a)" \
+  "$(dpkg -L libutf8proc-dev | grep '/libutf8proc\.a$')"; do
+  source=$(source_of "$(realpath "$archive")")
+  grep -qxF -- "$source" <<<"$static_built_using" ||
+    fail "Static-Built-Using lacks $source, the source of $archive: $(field Static-Built-Using)"
 done
+
+# lintian, Debian's own checker, with info, pedantic and overridden tags
+# shown: no error or warning, and every other tag explained in
+# doc/DEVELOPMENT.md (tests/install/lintian_gate.sh).
+gate=$SOURCE_DIR/tests/install/lintian_gate.sh
+notes=$SOURCE_DIR/doc/DEVELOPMENT.md
+status=0
+bash "$gate" "$deb" "$notes" >"$scratch/lintian.log" 2>&1 || status=$?
+expect_eq "lintian gate: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0
+
+# The gate can fail. Each row plants one fault, in a copy of the package
+# that dpkg-deb rebuilds, or takes the tag's reason out of the notes; the
+# gate must fail and name the tag. A row: tag | what is planted | the
+# change, run in the unpacked copy, or "notes without it".
+dpkg-deb -R "$deb" "$scratch/unpacked"
+while IFS='|' read -r tag what change; do
+  planted=$scratch/planted.deb
+  cp "$notes" "$scratch/notes"
+  if [[ $change == "notes without it" ]]; then
+    planted=$deb
+    grep -v -- "^- \`$tag\`: " "$notes" >"$scratch/notes"
+  else
+    rm -rf "$scratch/planted" "$planted"
+    cp -a "$scratch/unpacked" "$scratch/planted"
+    (cd "$scratch/planted" && eval "$change")
+    dpkg-deb --root-owner-group -Zgzip -b "$scratch/planted" "$planted" >/dev/null
+  fi
+  status=0
+  bash "$gate" "$planted" "$scratch/notes" >"$scratch/planted.log" 2>&1 || status=$?
+  expect_eq "lintian gate with $what: exit status; it said:"$'\n'"$(cat "$scratch/planted.log")" "$status" 1
+  grep -q -- "^lintian gate: .*$tag" "$scratch/planted.log" ||
+    fail "lintian gate with $what does not name $tag:"$'\n'"$(cat "$scratch/planted.log")"
+done <<'ROWS'
+non-standard-dir-perm|a folder of mode 0700 (a warning)|chmod 0700 usr/share/doc/git-msg
+spelling-in-override-comment|a misspelt override comment (a pedantic tag)|sed -i '1i # teh reason' usr/share/lintian/overrides/git-msg && find usr -type f -exec md5sum {} + >DEBIAN/md5sums
+package-contains-empty-directory|an empty folder (an info tag)|mkdir -m 0755 usr/share/git-msg
+hardening-no-fortify-functions|an override the notes do not explain|notes without it
+ROWS
 
 install_for_real
 finish
