@@ -141,8 +141,9 @@ note "start-up: git-msg -h against /bin/true"
 section "1. start-up: git-msg -h against /bin/true"
 tool_ir=$(instructions "$gitmsg" -h)
 true_ir=$(instructions /bin/true)
+tool_ratio=$(ratio "$tool_ir" "$true_ir")
 row "instructions (whole process)" "$tool_ir" "$true_ir" \
-  "$(ratio "$tool_ir" "$true_ir")" "<= 1" "$(meets "$tool_ir" "$true_ir")"
+  "$tool_ratio" "<= 0.35" "$(meets "$tool_ratio" 0.35)"
 packaged_ir=$(instructions "$packaged" -h)
 packaged_ratio=$(ratio "$packaged_ir" "$true_ir")
 row "  packaged (libc shared)" "$packaged_ir" "$true_ir" "$packaged_ratio" \

@@ -65,8 +65,10 @@ int Run(const Options& options) {
   Input input(StdinReader());
   std::unique_ptr<LineEditor> editor;
   if (input.reader->IsTerminal()) editor = LineEditor::ForTerminal();
-  input.editor = editor.get();
-  input.scopes = RecentScopes;
+  if (editor != nullptr) {
+    input.editor = editor.get();
+    input.scopes = RecentScopes;
+  }
 
   Commit commit{};
   if (auto error = AskAll(input, commit)) {

@@ -26,11 +26,13 @@ ReadEnd FromEditor(EditEnd end) {
   return ReadEnd::kError;
 }
 
+// `offer` is what the line editor offers besides editing; none if null.
 Reply Ask(const Input& input, std::string_view question,
-          const LineOffer& offer = {}) {
+          const LineOffer* offer = nullptr) {
   Reply reply{{}, ReadEnd::kNewline};
   if (input.editor != nullptr) {
-    reply.end = FromEditor(input.editor->ReadLine(question, offer, reply.text));
+    reply.end = FromEditor(
+        input.editor->ReadLine(question, offer != nullptr ? *offer : LineOffer{}, reply.text));
   } else {
     Out(question);
     reply.end = input.reader->ReadLine(reply.text);
@@ -62,7 +64,7 @@ std::optional<Error> EndOfRun(const Input& input, const Reply& reply,
 }
 
 Answer<std::string> AskRequired(const Input& input, std::string_view question,
-                                const LineOffer& offer = {}) {
+                                const LineOffer* offer = nullptr) {
   for (;;) {
     Reply reply = Ask(input, question, offer);
     if (auto error = EndOfRun(input, reply, true)) return std::move(*error);
@@ -125,15 +127,18 @@ const CommitType* SelectType(std::string_view answer) {
 Answer<const CommitType*> InputType(const Input& input) {
   // Tab completes the catalogue's names, listed only if it is pressed.
   std::vector<std::string> names;
-  LineOffer offer{[&names]() -> const std::vector<std::string>& {
-    if (names.empty()) {
-      for (const CommitType& type : kCommitTypes) names.emplace_back(type.name);
-    }
-    return names;
-  }};
+  LineOffer offer;
+  if (input.editor != nullptr) {
+    offer.words = [&names]() -> const std::vector<std::string>& {
+      if (names.empty()) {
+        for (const CommitType& type : kCommitTypes) names.emplace_back(type.name);
+      }
+      return names;
+    };
+  }
   for (;;) {
     PrintCatalogue();
-    Reply reply = Ask(input, kTypeQuestion, offer);
+    Reply reply = Ask(input, kTypeQuestion, &offer);
     if (auto error = EndOfRun(input, reply, true)) return std::move(*error);
     if (const CommitType* type = SelectType(reply.text)) return type;
   }
@@ -143,14 +148,15 @@ Answer<std::string> InputScope(const Input& input) {
   // Up and Down walk the scopes already used, and Tab completes them; they
   // are asked for once, when one of those keys is first pressed.
   std::optional<std::vector<std::string>> scopes;
-  LineOffer offer{[&]() -> const std::vector<std::string>& {
-                    if (!scopes) {
-                      scopes = input.scopes ? input.scopes() : std::vector<std::string>{};
-                    }
-                    return *scopes;
-                  },
-                  true};
-  return AskRequired(input, kScopeQuestion, offer);
+  LineOffer offer;
+  if (input.editor != nullptr) {
+    offer.walk = true;
+    offer.words = [&]() -> const std::vector<std::string>& {
+      if (!scopes) scopes = input.scopes ? input.scopes() : std::vector<std::string>{};
+      return *scopes;
+    };
+  }
+  return AskRequired(input, kScopeQuestion, &offer);
 }
 
 Answer<std::string> InputSubject(const Input& input) {
