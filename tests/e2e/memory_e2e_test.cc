@@ -71,6 +71,33 @@ TEST(MemoryE2E, AnswersOrAMessageTooLargeForMemoryEndTheRunBeforeGit) {
   }
 }
 
+// The answer of 40 MiB and the message made of it both fit under the limit,
+// with room for neither to grow by doubling: a room that had to grow after
+// its reservation, or a second copy of either, would run out of memory
+// where nothing turns that into an error, and the run would abort.
+TEST(MemoryE2E, AMessageThatFitsIsCommittedUnderTheLimit) {
+  if (GIT_MSG_SANITIZED) GTEST_SKIP() << kSanitized;
+  const std::string body(40 * kMiB, 'b');
+  TempRepo repo;
+  FakeGit git(repo);
+  RunOptions options;
+  options.cwd = repo.path();
+  options.env = git.Env();
+  options.stdin_stream = Stream::kFile;
+  options.input = "1\napi\nsub\n" + body + "\n\n\n";
+  options.address_space_limit = 120 * kMiB;
+  RunResult result = e2e::Run(GitMsgBinary(), options);
+
+  EXPECT_EQ(result.out, AllQuestionsOnce() + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exit_code, 0);
+  ASSERT_TRUE(git.Ran());
+  const std::string message = git.Message();
+  EXPECT_EQ(message.size(), body.size() + 18);
+  EXPECT_TRUE(message == "feat(api): sub\n\n" + body + "\n\n");
+  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
+}
+
 // git's output is read to its end even when it cannot be kept, so git is
 // never stuck on a full pipe and finishes its work: here the commit is made
 // and its hook then floods the output. The run still fails, since what git

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,6 +209,38 @@ TEST(RunCapturingOutputTest, ReadsOutputLargerThanThePipe) {
   EXPECT_EQ(std::get<Exited>(result.end).status, 0);
   EXPECT_EQ(result.output.size(), want.size());
   EXPECT_TRUE(result.output == want);
+}
+
+// Run in a child of the test (a death test) under a limit on its address
+// space far below what the shell prints. The shell must be drained to its
+// end, so that it exits by itself, and what was read before memory ran out
+// must be given back, not carried along while the rest is read and dropped.
+void DrainPastTheLimit() {
+  constexpr rlim_t kLimit = rlim_t{64} << 20;
+  const struct rlimit limit = {kLimit, kLimit};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+  ChildResult result = Shell("head -c 268435456 /dev/zero");
+  std::string report;
+  if (!result.output_lost) report += "output kept; ";
+  if (!std::holds_alternative<Exited>(result.end) ||
+      std::get<Exited>(result.end).status != 0) {
+    report += "child " + Describe(result).substr(0, 40) + "; ";
+  }
+  if (result.output.capacity() > 64) {
+    report += "room of " + std::to_string(result.output.capacity()) +
+              " bytes still held; ";
+  }
+  // Ignored on purpose: the death test reads this, and the status says it.
+  (void)write(STDERR_FILENO, report.data(), report.size());
+  _exit(report.empty() ? 0 : 1);
+}
+
+TEST(RunCapturingOutputTest, OutputBeyondMemoryIsDrainedAndLetGo) {
+  if (GIT_MSG_SANITIZED) {
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than "
+                    "any limit that would show the fault";
+  }
+  EXPECT_EXIT(DrainPastTheLimit(), testing::ExitedWithCode(0), "^$");
 }
 
 TEST(RunCapturingOutputTest, ReportsStartFailure) {

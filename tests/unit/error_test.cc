@@ -25,6 +25,12 @@ TEST(SystemReasonTest, NamesErrnoInLowerCase) {
       {ENOMEM, "cannot allocate memory"},
       // A first word written with other capitals stays as it is.
       {EDOTDOT, "RFS specific error"},
+      // Capitals after the first word leave its first letter to be lowered.
+      {ENOCSI, "no CSI structure available"},
+      {ENOTNAM, "not a XENIX named type file"},
+      {ENAVAIL, "no XENIX semaphores available"},
+      {EREMOTEIO, "remote I/O error"},
+      {ERFKILL, "operation not possible due to RF-kill"},
       {99999, "errno 99999"},
   };
   for (const Case& c : cases) {
@@ -44,6 +50,7 @@ TEST(SignalReasonTest, NamesSignalsInLowerCase) {
       {SIGPIPE, "broken pipe"}, {SIGHUP, "hangup"},
       {SIGABRT, "aborted"},     {200, "signal 200"},
       {SIGIO, "I/O possible"},  {SIGXCPU, "CPU time limit exceeded"},
+      {SIGURG, "urgent I/O condition"},
       {SIGRTMIN, "signal " + std::to_string(SIGRTMIN)},
       {SIGRTMAX, "signal " + std::to_string(SIGRTMAX)},
   };

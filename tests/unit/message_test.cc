@@ -33,5 +33,35 @@ TEST(GenerateCommitTest, LaysOutBlocksInOrder) {
   }
 }
 
+// Composing reserves the message's exact size, inside the code that turns
+// running out of memory into an error. Were the reservation short, the last
+// append would double the room outside that code, and a message that fits
+// would instead end the run with an uncaught std::bad_alloc. Long answers,
+// so that the room is the reservation and not the string's own minimum.
+TEST(GenerateCommitTest, ReservesTheMessagesExactSize) {
+  const std::string long_answer(100000, 'x');
+  const CommitType* feat = &kCommitTypes[0];
+  struct Case {
+    const char* name;
+    Commit commit;
+  };
+  const Case cases[] = {
+      {"header only", {feat, long_answer, long_answer, {}, {}, {}}},
+      {"all six", {feat, "a", "b", long_answer, long_answer, long_answer}},
+      {"body only", {feat, "a", "b", long_answer, {}, {}}},
+      {"note only", {feat, "a", "b", {}, long_answer, {}}},
+      {"closes only", {feat, "a", "b", {}, {}, long_answer}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto message = GenerateCommit(c.commit);
+    ASSERT_TRUE(std::holds_alternative<std::string>(message));
+    const std::string& text = std::get<std::string>(message);
+    // libc++ rounds a reservation up to a multiple of 16.
+    EXPECT_LT(text.capacity() - text.size(), 16u)
+        << "size " << text.size() << ", room " << text.capacity();
+  }
+}
+
 }  // namespace
 }  // namespace gitmsg

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "failing_calls.h"
+#include "platform/config.h"
 #include "platform/pipe.h"
 #include "platform/random_bytes.h"
 
@@ -35,6 +37,22 @@ TEST(RandomBytesTest, FillsUpTo256BytesDifferentlyEachTime) {
   ASSERT_TRUE(RandomBytes(second.data(), second.size()));
   EXPECT_NE(first, second);
   EXPECT_NE(first, (std::array<uint8_t, 256>{}));
+}
+
+// A signal that arrives before getrandom gave anything makes it fail with
+// EINTR; the call is tried again rather than the bytes given up for.
+TEST(RandomBytesTest, RetriesAGetrandomInterruptedByASignal) {
+  if (!GIT_MSG_HAVE_GETRANDOM) {
+    GTEST_SKIP() << "this build takes getentropy, which is never interrupted";
+  }
+  if (!test_support::CanFailCalls()) {
+    GTEST_SKIP() << "this linker cannot wrap getrandom for the test binary";
+  }
+  test_support::InterruptedGetrandom interrupted(2);
+  std::array<uint8_t, 256> bytes{};
+  EXPECT_TRUE(RandomBytes(bytes.data(), bytes.size()));
+  EXPECT_EQ(interrupted.calls(), 3);
+  EXPECT_NE(bytes, (std::array<uint8_t, 256>{}));
 }
 
 }  // namespace

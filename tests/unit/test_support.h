@@ -1,7 +1,9 @@
 #pragma once
-// Small fixtures that several unit tests share: a scratch directory, a
-// pseudo-terminal pair, and a write that must go through whole.
+// Small fixtures that several unit tests share: a scratch directory, an
+// environment variable set for one scope, a pseudo-terminal pair, and a
+// write that must go through whole.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,20 @@ class ScratchDir {
 
  private:
   std::string path_;
+};
+
+// Sets an environment variable for one scope (unsets it for a null value)
+// and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 // A pseudo-terminal pair with echo and output processing off; the test
