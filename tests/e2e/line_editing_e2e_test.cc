@@ -271,6 +271,38 @@ TEST(LineEditingE2E, CtrlCEndsTheRunAndRestoresTheTerminal) {
   EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
 }
 
+// Ctrl-Z in a shell with job control, then fg, and a window that narrows
+// while an answer is typed: the question and the answer so far are drawn
+// again, and typing goes on where it was.
+TEST(LineEditingE2E, SuspendAndResizeRedrawTheLine) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  Environment env = TerminalEnv(repo, "screen");
+  SetEnv(env, "PS1", std::string("$ "));
+  TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "-i"}, repo.path(), env, 80);
+  screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}},
+               {kTypeQuestion, 1, {"1", "Enter"}},
+               {kScopeQuestion, 1, {"核心ab", "Left"}},
+               {std::string(kScopeQuestion) + "核心ab", 1, {"C-z"}}});
+  ASSERT_TRUE(screen.WaitFor("Stopped")) << screen.Screen();
+  screen.Keys({"fg", "Enter"});
+  // The shell prints the command it resumes, then the line comes back.
+  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心ab", 2)) << screen.Screen();
+  screen.Keys({"X"});
+  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXb")) << screen.Screen();
+  screen.Resize(40);
+  screen.Keys({"Y"});
+  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXYb")) << screen.Screen();
+  screen.Keys({"Enter"});
+  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
+               {kBodyQuestion, 1, {"Enter"}},
+               {kBreakingChangeQuestion, 1, {"Enter"}},
+               {kClosesQuestion, 1, {"Enter"}},
+               {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(核心aXYb): sub\n");
+}
+
 // Where the editor is not used, or has no terminal description or no
 // locale to go by.
 TEST(LineEditingE2E, OtherTerminalsAndLocales) {
