@@ -7,10 +7,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ namespace gitmsg::e2e {
 namespace {
 
 using Keys = std::vector<std::string>;
+
+std::string WithoutTrailingBlank(std::string text) {
+  if (text.ends_with(' ')) text.pop_back();
+  return text;
+}
 
 Environment TerminalEnv(const TempRepo& repo, const std::string& term) {
   Environment env = repo.Env();
@@ -71,7 +78,9 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
                    {"核心x", "BSpace", "BSpace", "功能", "Home", "添加", "End", "。", "Enter"},
                    {"abc def", "C-w", "ghi", "C-a", "Right", "Delete", "C-e", "Enter"},
                    {"丢掉", "C-u", "一二三四五", "Left", "Left", "C-k", "六", "Enter"},
-                   {"#3", "Left", "Left", "C-a", "C-d", "!", "Enter"}}),
+                   // Keys a terminal sends that edit nothing put nothing in.
+                   {"#3", "PPage", "F5", "F12", "IC", "M-x", "Left", "Left", "C-a", "C-d", "!",
+                    "Enter"}}),
        SixAnswers({{"1", "Enter"},
                    {"aix", "Enter"},
                    {"添加核功能。", "Enter"},
@@ -104,6 +113,66 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
   }
   EXPECT_EQ(PlayInRepo("screen", 80, cases[0].edited).message,
             "feat(aix): 添加核功能。\n\nac ghi\n\nBREAKING CHANGE: 一二三六\n\nCloses fix !3\n");
+}
+
+// Keys at random, inside an answer of Chinese and ASCII that wraps at 40
+// columns, and the answer they leave, worked out here.
+struct RandomEdit {
+  Keys keys;
+  std::string answer;
+};
+
+RandomEdit EditAtRandom(unsigned seed, int count) {
+  const std::vector<std::string> characters = {"一", "二", "甲", "乙", "核", "心", "a", "b", "x"};
+  const std::vector<std::string> moves = {"", "", "Left", "Left", "Right", "BSpace", "DC", "Home", "End"};
+  std::mt19937 random(seed);
+  std::vector<std::string> line;
+  RandomEdit edit;
+  for (size_t i = 0; i < 24; ++i) {
+    line.push_back(characters[i % characters.size()]);
+    edit.keys.push_back(line.back());
+  }
+  size_t cursor = line.size();
+  for (int i = 0; i < count; ++i) {
+    const std::string& move = moves[random() % moves.size()];
+    if (move.empty()) {
+      const std::string& character = characters[random() % characters.size()];
+      line.insert(line.begin() + static_cast<long>(cursor++), character);
+      edit.keys.push_back(character);
+      continue;
+    }
+    edit.keys.push_back(move);
+    if (move == "Left" && cursor > 0) --cursor;
+    if (move == "Right" && cursor < line.size()) ++cursor;
+    if (move == "BSpace" && cursor > 0) line.erase(line.begin() + static_cast<long>(--cursor));
+    if (move == "DC" && cursor < line.size()) line.erase(line.begin() + static_cast<long>(cursor));
+    if (move == "Home") cursor = 0;
+    if (move == "End") cursor = line.size();
+  }
+  for (const std::string& character : line) edit.answer += character;
+  return edit;
+}
+
+// libedit's own use of the terminal's insert and delete capabilities leaves
+// such a screen wrong after a few keys; the screen must show the answer.
+TEST(LineEditingE2E, RandomEditsOfAWrappedAnswerLeaveATrueScreen) {
+  for (unsigned seed : {2u, 6u, 8u}) {
+    SCOPED_TRACE(seed);
+    RandomEdit edit = EditAtRandom(seed, 60);
+    // One key at a time, as typed, so that libedit draws after each.
+    std::vector<KeyStep> steps =
+        SixAnswers({{"1", "Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}});
+    for (const std::string& key : edit.keys) steps.push_back({kBreakingChangeQuestion, 1, {key}});
+    steps.push_back({kBreakingChangeQuestion, 1, {"Enter"}});
+    steps.push_back({kClosesQuestion, 1, {"Enter"}});
+    Outcome edited = PlayInRepo("screen", 40, steps);
+    Outcome plain = PlayInRepo(
+        "dumb", 40,
+        SixAnswers({{"1", "Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"},
+                    {edit.answer, "Enter"}, {"Enter"}}));
+    EXPECT_EQ(edited.screen, plain.screen);
+    EXPECT_EQ(edited.message, plain.message);
+  }
 }
 
 // Typed without editing keys, and with Ctrl-D on empty lines, the screen is
@@ -146,6 +215,15 @@ TEST(LineEditingE2E, TabCompletesATypeName) {
       << screen.Screen();
   screen.Keys({"e", "Tab"});
   ASSERT_TRUE(screen.WaitFor(std::string(kTypeQuestion) + "feat")) << screen.Screen();
+  // Ctrl-L clears the screen and draws the question and the answer again.
+  screen.Keys({"C-l"});
+  std::string top = WithoutTrailingBlank(kTypeQuestion) + " feat\n";
+  bool cleared = false;
+  for (int tries = 0; tries < 500 && !cleared; ++tries) {
+    cleared = screen.Screen() == top;
+    if (!cleared) usleep(20000);
+  }
+  ASSERT_TRUE(cleared) << screen.Screen();
   screen.Play(SixAnswers({{"Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}, {"Enter"},
                           {"Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);
@@ -202,6 +280,15 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
   // Down past the newest is back at what was typed, and stays there.
   screen.Keys({"Down", "Down", "Down", "Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  // A shown scope that was edited keeps the edit when walked away from.
+  screen.Keys({"Up", "x"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "uix")) << screen.Screen();
+  screen.Keys({"Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  screen.Keys({"Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "uix")) << screen.Screen();
+  screen.Keys({"Down"});
   EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
   screen.Keys({"Enter"});
   screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
