@@ -231,7 +231,7 @@ void DrainPastTheLimit() {
               " bytes still held; ";
   }
   // Ignored on purpose: the death test reads this, and the status says it.
-  (void)write(STDERR_FILENO, report.data(), report.size());
+  (void)!write(STDERR_FILENO, report.data(), report.size());
   _exit(report.empty() ? 0 : 1);
 }
 

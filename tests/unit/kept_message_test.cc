@@ -37,7 +37,7 @@ class ScopedRepo {
   }
   ~ScopedRepo() {
     // Ignored on purpose: the folder the test started in is still there.
-    if (ready_) (void)chdir(old_cwd_);
+    if (ready_) (void)!chdir(old_cwd_);  // nothing better to do in a destructor
     // The scratch folder removes only what lies directly in it.
     (void)RunCapturingOutput("/bin/rm", {"rm", "-rf", dir_.path() + "/.git"});
   }
