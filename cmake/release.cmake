@@ -16,9 +16,9 @@
 # costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
 # utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
 # the figures. The package is also built with Debian's hardening flags
-# (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 67 C
+# (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 78 C
 # library functions the binary calls at start rather than on first call,
-# which costs a quarter more: 1.44 times /bin/true. That is past the goal,
+# which costs a third more: 1.52 times /bin/true. That is past the goal,
 # on purpose: with -z relro it leaves no writable jump slot for a memory
 # error to redirect, and it costs about one percent of the instructions of
 # the git commit that follows.
