@@ -1,9 +1,5 @@
 // git-msg: asks for the parts of a structured commit message and commits it.
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <memory>
 #include <string_view>
 #include <variant>
@@ -16,6 +12,7 @@
 #include "commit/message.h"
 #include "commit/recent_scopes.h"
 #include "platform/output.h"
+#include "platform/process_setup.h"
 #include "questionnaire/questionnaire.h"
 
 namespace gitmsg {
@@ -23,17 +20,6 @@ namespace {
 
 constexpr int kFailure = 1;
 constexpr int kUsageFailure = 2;
-
-// A standard descriptor closed at start would be reused by the next open,
-// and the message file could land on standard output. Fill the gaps first.
-void OpenMissingStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1) {
-      // Nothing better to do if even /dev/null cannot be opened.
-      (void)open("/dev/null", O_RDWR);
-    }
-  }
-}
 
 // Moves an answer into place, or the error that ended the questions.
 template <typename T>
@@ -94,13 +80,7 @@ int Run(const Options& options) {
 }
 
 int Main(int argc, char** argv) {
-  OpenMissingStandardDescriptors();
-  // A reader that has gone makes writes fail, which are ignored; it must
-  // not end the run while the message is on its way to git.
-  signal(SIGPIPE, SIG_IGN);
-  // An inherited "ignore" would make the kernel reap git before we learn
-  // how it ended.
-  signal(SIGCHLD, SIG_DFL);
+  PrepareProcess();
 
   std::string_view program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "git-msg";
   std::vector<std::string_view> arguments;

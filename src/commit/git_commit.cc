@@ -1,7 +1,5 @@
 #include "commit/git_commit.h"
 
-#include <stdlib.h>
-
 #include <string>
 #include <vector>
 
@@ -43,14 +41,15 @@ std::vector<std::string> GitArguments(bool amend, bool sign,
 }  // namespace
 
 std::variant<std::string, Error> FindGit() {
-  const char* path_list = getenv("PATH");
-  auto found = FindInPath(path_list != nullptr ? path_list : "", "git",
-                          IsExecutableFile);
+  auto found = FindProgram("git");
   if (auto* path = std::get_if<std::string>(&found)) return std::move(*path);
   std::string message = "exec: \"git\": ";
-  message += std::get<LookupFailure>(found) == LookupFailure::kRelative
-                 ? "cannot run executable found relative to current directory"
-                 : "executable file not found in $PATH";
+  if (std::get<LookupFailure>(found) == LookupFailure::kRelative) {
+    message += "cannot run executable found relative to current directory";
+  } else {
+    message += "executable file not found in ";
+    message += kSearchPathName;
+  }
   return Error{ErrorKind::kGitNotFound, std::move(message)};
 }
 

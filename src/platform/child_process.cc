@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,11 @@ bool IsExecutableFile(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return false;
   return faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+std::variant<std::string, LookupFailure> FindProgram(std::string_view name) {
+  const char* path_list = getenv("PATH");
+  return FindInPath(path_list != nullptr ? path_list : "", name, IsExecutableFile);
 }
 
 ChildResult RunCapturingOutput(const std::string& program,

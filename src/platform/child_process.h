@@ -34,6 +34,12 @@ std::variant<std::string, LookupFailure> FindInPath(
 // Exists, is not a directory, and the effective user may execute it.
 bool IsExecutableFile(const std::string& path);
 
+// `name` along this process's PATH, by FindInPath and IsExecutableFile.
+std::variant<std::string, LookupFailure> FindProgram(std::string_view name);
+
+// How a line for the user names the search path.
+inline constexpr std::string_view kSearchPathName = "$PATH";
+
 struct Exited {
   int status;
 };

@@ -1,12 +1,10 @@
 #include "questionnaire/line_reader.h"
 
-#include <errno.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <new>
 
+#include "platform/input.h"
 #include "platform/memory.h"
 
 namespace gitmsg {
@@ -14,7 +12,7 @@ namespace {
 
 // A file with more than this left gets no reservation: its line may be far
 // shorter, and the system may refuse that much room.
-constexpr off_t kMaxReservation = off_t{1} << 30;
+constexpr uint64_t kMaxReservation = uint64_t{1} << 30;
 
 // Moves a long line to room for twice what it will hold. The room is made
 // before the line is copied into it, so that the copy lands on huge pages
@@ -28,7 +26,7 @@ void GrowLongLine(std::string& line, size_t more) {
 
 }  // namespace
 
-LineReader::LineReader(int fd) : fd_(fd), is_terminal_(isatty(fd) == 1) {}
+LineReader::LineReader(int fd) : fd_(fd), is_terminal_(gitmsg::IsTerminal(fd)) {}
 
 // A line is the one thing read whose size the input decides, so this is
 // where running out of memory for an answer becomes a value.
@@ -70,16 +68,13 @@ ReadEnd LineReader::ReadLineOrThrow(std::string& line) {
 }
 
 bool LineReader::Fill(ReadEnd& why_not) {
-  for (;;) {
-    ssize_t got = read(fd_, buffer_.data(), buffer_.size());
-    if (got > 0) {
-      end_ = static_cast<size_t>(got);
-      return true;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    why_not = got == 0 ? ReadEnd::kEndOfInput : ReadEnd::kError;
-    return false;
+  long got = ReadInput(fd_, buffer_.data(), buffer_.size());
+  if (got > 0) {
+    end_ = static_cast<size_t>(got);
+    return true;
   }
+  why_not = got == 0 ? ReadEnd::kEndOfInput : ReadEnd::kError;
+  return false;
 }
 
 // A pasted text or a file can make an answer of many megabytes. It is read
@@ -89,17 +84,13 @@ bool LineReader::Fill(ReadEnd& why_not) {
 // enlarging it loses nothing.
 void LineReader::PrepareForLongLine(std::string& line) {
   buffer_.resize(kLongLineBufferSize);
-  struct stat status {};
-  if (fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  off_t offset = lseek(fd_, 0, SEEK_CUR);
-  if (offset < 0 || offset >= status.st_size) return;
-  off_t left = status.st_size - offset;
-  if (left > kMaxReservation) return;
-  ReserveLarge(line, line.size() + static_cast<size_t>(left));
+  std::optional<uint64_t> left = BytesLeftInFile(fd_);
+  if (!left || *left > kMaxReservation) return;
+  ReserveLarge(line, line.size() + static_cast<size_t>(*left));
 }
 
 LineReader& StdinReader() {
-  static LineReader reader(STDIN_FILENO);
+  static LineReader reader(kStandardInput);
   return reader;
 }
 

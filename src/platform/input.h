@@ -1,0 +1,25 @@
+#pragma once
+// Reading an input descriptor, and what kind of input it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace gitmsg {
+
+inline constexpr int kStandardInput = 0;
+
+// Reads up to `size` bytes into `buffer`, going on after an interrupted
+// read. Gives back how many were read, 0 at the end of the input, or -1 when
+// the read failed.
+long ReadInput(int fd, char* buffer, size_t size);
+
+// Whether `fd` is a terminal, where an end of input is a key the user
+// pressed rather than the end for good.
+bool IsTerminal(int fd);
+
+// How many bytes a regular file has left after the current offset; nothing
+// for any other kind of input, or when that cannot be told.
+std::optional<uint64_t> BytesLeftInFile(int fd);
+
+}  // namespace gitmsg
