@@ -37,8 +37,9 @@ bool IsExecutableFile(const std::string& path);
 // `name` along this process's PATH, by FindInPath and IsExecutableFile.
 std::variant<std::string, LookupFailure> FindProgram(std::string_view name);
 
-// How a line for the user names the search path.
-inline constexpr std::string_view kSearchPathName = "$PATH";
+// How a line for the user names the search path: "$PATH" on POSIX,
+// "%PATH%" on Windows.
+extern const std::string_view kSearchPathName;
 
 struct Exited {
   int status;

@@ -1,0 +1,26 @@
+# The Windows build, cross-compiled with MinGW-w64 (cmake/mingw-w64.cmake).
+#
+# git-msg.exe is linked statically, the C and C++ runtimes and utf8proc
+# included, so that it needs no DLL beyond Windows' own. Debian has no
+# MinGW build of utf8proc: it is built here from Debian's own source
+# package, which scripts/install-deps.sh fetches; nothing is fetched while
+# building. Windows' console edits lines itself, so libedit is not needed.
+
+set(GIT_MSG_UTF8PROC_SOURCE /usr/src/utf8proc CACHE PATH
+  "utf8proc's sources, built along for Windows")
+if(NOT EXISTS ${GIT_MSG_UTF8PROC_SOURCE}/utf8proc.c)
+  message(FATAL_ERROR "utf8proc's sources not found in ${GIT_MSG_UTF8PROC_SOURCE}: "
+    "scripts/install-deps.sh fetches them, or set GIT_MSG_UTF8PROC_SOURCE")
+endif()
+set(UTF8PROC_INSTALL OFF CACHE BOOL "Install utf8proc built along")
+set(BUILD_SHARED_LIBS OFF)
+add_subdirectory(${GIT_MSG_UTF8PROC_SOURCE} ${PROJECT_BINARY_DIR}/utf8proc EXCLUDE_FROM_ALL)
+add_library(PkgConfig::UTF8PROC INTERFACE IMPORTED)
+target_link_libraries(PkgConfig::UTF8PROC INTERFACE utf8proc)
+add_library(PkgConfig::LIBEDIT INTERFACE IMPORTED)
+
+# Every program of the build, the tests included, runs without the
+# runtimes' DLLs.
+add_link_options(-static)
+# The wide entry points' libraries, all of them Windows' own.
+link_libraries(bcrypt)
