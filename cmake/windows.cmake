@@ -24,3 +24,13 @@ add_library(PkgConfig::LIBEDIT INTERFACE IMPORTED)
 add_link_options(-static)
 # The wide entry points' libraries, all of them Windows' own.
 link_libraries(bcrypt)
+
+# The tests run here under Wine, headless, in a prefix of the build's own.
+# tests/windows keeps one wineserver up across them.
+if(CMAKE_CROSSCOMPILING)
+  find_program(GIT_MSG_WINE wine)
+  if(GIT_MSG_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${PROJECT_BINARY_DIR}/wine
+      WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" ${GIT_MSG_WINE})
+  endif()
+endif()
