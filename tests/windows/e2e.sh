@@ -168,6 +168,8 @@ case $case_name in
   early_end)
     run '1\r\napi\r\n'
     expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" 'input ended before a required answer was given\n'
     [ ! -f "$root/git.log.seen" ] || fail "git ran"
     ;;
   *)
