@@ -46,7 +46,8 @@ run() {
 }
 
 expect_status() {
-  [ "$status" -eq "$1" ] || fail "status $status, want $1"
+  [ "$status" -eq "$1" ] ||
+    fail "status $status, want $1; it printed: $(tail -c 300 "$root/out") $(cat "$root/err")"
 }
 
 # expect_file FILE FORMAT [ARGUMENTS...]: FILE holds exactly what printf
