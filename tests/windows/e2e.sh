@@ -16,7 +16,13 @@ root="$scratch/临时 folder"
 mkdir -p "$root/tmp" "$root/bin" "$root/work/.git"
 cp "$fake_git" "$root/bin/git.exe"
 cd "$root/work"
-win_root=$(winepath -w "$root")
+# Wine's drive Z: is the Linux root. (winepath, a Wine program, would do
+# the same at the cost of a start, and sometimes fails when started beside
+# another test's Wine programs.)
+windows_path() {
+  printf 'Z:%s' "$1" | tr / '\\'
+}
+win_root=$(windows_path "$root")
 win_tmp="$win_root\\tmp\\"
 # Wine takes PATH, TMP and TEMP from WINEPATH, WINETMP and WINETEMP (a Linux
 # program's own are Linux paths); WINEPATH is put before the prefix's PATH.
@@ -75,7 +81,7 @@ message='feat(api): 添加 登录\n\n第一行\n\nBREAKING CHANGE: old API gone\
 
 case $case_name in
   options)
-    win_exe=$(winepath -w "$git_msg")
+    win_exe=$(windows_path "$git_msg")
     run '' -h
     expect_status 0
     head -n 1 "$root/err" >"$root/first"

@@ -3,7 +3,8 @@
 // its command line as the C runtime split it, one per line after "argv:",
 // then, after "message:", the file that follows -F. It prints
 // FAKE_GIT_OUTPUT to standard output and "on stderr" to standard error,
-// and ends with the status in FAKE_GIT_STATUS (0 when unset). Asked for
+// and ends with the status in FAKE_GIT_STATUS (0 when unset); with
+// FAKE_GIT_WAIT set it waits for a Ctrl-C first. Asked for
 // `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG.
 
 #include <windows.h>
@@ -62,6 +63,8 @@ int wmain(int argc, wchar_t** argv) {
       std::fclose(file);
     }
   }
+  // For a Ctrl-C while git runs: waits for it, as long as the test lets it.
+  if (!Variable(L"FAKE_GIT_WAIT").empty()) Sleep(INFINITE);
   Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_OUTPUT"));
   Print(STD_ERROR_HANDLE, "on stderr\n");
   return std::atoi(Variable(L"FAKE_GIT_STATUS").c_str());
