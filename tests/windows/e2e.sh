@@ -32,7 +32,7 @@ unset PATHEXT FAKE_GIT_STATUS FAKE_GIT_OUTPUT FAKE_GIT_EDITMSG
 
 failures=0
 fail() {
-  echo "FAIL: $*"
+  printf '%s\n' "FAIL: $*"
   failures=$((failures + 1))
 }
 
