@@ -34,3 +34,15 @@ if(CMAKE_CROSSCOMPILING)
       WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" ${GIT_MSG_WINE})
   endif()
 endif()
+
+# The Windows release archive, beside the Linux one (cmake/archive.cmake):
+# build/windows/git-msg-<version>-x86_64-windows.zip and SHA256SUMS.
+set(GIT_MSG_ARCHIVE_NAME "git-msg-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-windows")
+add_custom_target(archive
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DNAME=${GIT_MSG_ARCHIVE_NAME}
+    -DOUTPUT_DIR=${PROJECT_BINARY_DIR} -DSTRIP=${CMAKE_STRIP}
+    -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_archive.cmake
+  DEPENDS git-msg
+  COMMENT "Packing ${GIT_MSG_ARCHIVE_NAME}.zip"
+  VERBATIM)

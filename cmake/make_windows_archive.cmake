@@ -1,0 +1,47 @@
+# Packs the Windows release archive of a build (cmake/windows.cmake makes
+# the target `archive` that runs it):
+#
+#   cmake -DBUILD_DIR=build -DSOURCE_DIR=. -DNAME=git-msg-<version>-x86_64-windows
+#         -DOUTPUT_DIR=dir -DSTRIP=x86_64-w64-mingw32-strip -P cmake/make_windows_archive.cmake
+#
+# writes OUTPUT_DIR/NAME.zip, one top folder NAME holding git-msg.exe
+# (stripped), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
+# Linux archive, it is the same bytes from every build of one source: the
+# files in name order, with fixed modes and the time SOURCE_DATE_EPOCH.
+
+foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR STRIP)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "make_windows_archive.cmake: ${variable} is not set")
+  endif()
+endforeach()
+
+include(${SOURCE_DIR}/cmake/source_date_epoch.cmake)
+include(${SOURCE_DIR}/cmake/fixed_modes.cmake)
+git_msg_source_date_epoch(${SOURCE_DIR} epoch)
+
+set(stage ${OUTPUT_DIR}/archive-stage)
+set(top ${stage}/${NAME})
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${top})
+execute_process(COMMAND ${STRIP} -o ${top}/git-msg.exe ${BUILD_DIR}/git-msg.exe
+  COMMAND_ERROR_IS_FATAL ANY)
+file(COPY ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md DESTINATION ${top})
+git_msg_fix_modes(${stage})
+
+set(archive ${OUTPUT_DIR}/${NAME}.zip)
+file(REMOVE ${archive})
+# cmake -E tar takes the time as a date; a zip holds it in local time, so
+# the packing runs in UTC.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+    ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip "--mtime=${date}"
+    ${NAME}/CHANGELOG.md ${NAME}/LICENSE ${NAME}/git-msg.exe
+  WORKING_DIRECTORY ${stage}
+  COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${stage})
+
+file(SHA256 ${archive} sum)
+file(WRITE ${OUTPUT_DIR}/SHA256SUMS "${sum}  ${NAME}.zip\n")
+message(STATUS "${archive}")
