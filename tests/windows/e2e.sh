@@ -155,6 +155,18 @@ case $case_name in
     expect_file "$root/last" 'exec: "git": cannot run executable found relative to current directory\n'
     [ ! -f "$root/git.log.seen" ] || fail "git ran"
     ;;
+  start_failure)
+    # A git.exe that is no program: CreateProcessW's reason, as the system
+    # words it, after the path.
+    printf 'not a program' >"$root/bin/git.exe"
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    case $(cat "$root/last") in
+      "fork/exec $win_root\\bin\\git.exe: "?*) ;;
+      *) fail "last line: $(cat "$root/last")" ;;
+    esac
+    ;;
   path_ext)
     mv "$root/bin/git.exe" "$root/bin/git.tool"
     run "$answers"
