@@ -8,6 +8,7 @@
 # (stripped), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
 # Linux archive, it is the same bytes from every build of one source: the
 # files in name order, with fixed modes and the time SOURCE_DATE_EPOCH.
+# Packed with Info-ZIP's zip.
 
 foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR STRIP)
   if(NOT DEFINED ${variable})
@@ -30,14 +31,14 @@ git_msg_fix_modes(${stage})
 
 set(archive ${OUTPUT_DIR}/${NAME}.zip)
 file(REMOVE ${archive})
-# cmake -E tar takes the time as a date; a zip holds it in local time, so
-# the packing runs in UTC.
-set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)
+# Every file gets the time SOURCE_DATE_EPOCH; zip writes it in local time,
+# so it runs in UTC, and -X leaves out the extra fields that would carry
+# each file's access and change times, which no one can fix.
+set(files ${NAME}/CHANGELOG.md ${NAME}/LICENSE ${NAME}/git-msg.exe)
+execute_process(COMMAND touch -d @${epoch} ${files}
+  WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
-    ${CMAKE_COMMAND} -E tar cf ${archive} --format=zip "--mtime=${date}"
-    ${NAME}/CHANGELOG.md ${NAME}/LICENSE ${NAME}/git-msg.exe
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q -9 ${archive} ${files}
   WORKING_DIRECTORY ${stage}
   COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${stage})

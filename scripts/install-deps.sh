@@ -8,7 +8,7 @@ clang libclang-rt-14-dev valgrind openssh-client groff-base man-db
 bash-completion zsh dpkg-dev file hyperfine time lintian mandoc
 libc++-14-dev libc++abi-14-dev googletest
 libedit-dev libncurses-dev libbsd-dev libmd-dev tmux
-g++-mingw-w64-x86-64-posix wine wine64"
+g++-mingw-w64-x86-64-posix wine wine64 zip"
 
 # utf8proc's source, from Debian's own source package, for the Windows
 # build (Debian has no MinGW build of it). The windows preset builds it from
