@@ -2,15 +2,15 @@
 # the target `archive` that runs it):
 #
 #   cmake -DBUILD_DIR=build -DSOURCE_DIR=. -DNAME=git-msg-<version>-x86_64-windows
-#         -DOUTPUT_DIR=dir -DSTRIP=x86_64-w64-mingw32-strip -P cmake/make_windows_archive.cmake
+#         -DOUTPUT_DIR=dir -P cmake/make_windows_archive.cmake
 #
 # writes OUTPUT_DIR/NAME.zip, one top folder NAME holding git-msg.exe
-# (stripped), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
+# (a Release build's, linked without symbols), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
 # Linux archive, it is the same bytes from every build of one source: the
 # files in name order, with fixed modes and the time SOURCE_DATE_EPOCH.
 # Packed with Info-ZIP's zip.
 
-foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR STRIP)
+foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_windows_archive.cmake: ${variable} is not set")
   endif()
@@ -24,9 +24,8 @@ set(stage ${OUTPUT_DIR}/archive-stage)
 set(top ${stage}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${top})
-execute_process(COMMAND ${STRIP} -o ${top}/git-msg.exe ${BUILD_DIR}/git-msg.exe
-  COMMAND_ERROR_IS_FATAL ANY)
-file(COPY ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md DESTINATION ${top})
+file(COPY ${BUILD_DIR}/git-msg.exe ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${top})
 git_msg_fix_modes(${stage})
 
 set(archive ${OUTPUT_DIR}/${NAME}.zip)

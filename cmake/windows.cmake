@@ -20,8 +20,9 @@ target_link_libraries(PkgConfig::UTF8PROC INTERFACE utf8proc)
 add_library(PkgConfig::LIBEDIT INTERFACE IMPORTED)
 
 # Every program of the build, the tests included, runs without the
-# runtimes' DLLs.
-add_link_options(-static)
+# runtimes' DLLs. The linker would stamp each one with the time it was
+# linked; without the stamp, one source gives the same bytes.
+add_link_options(-static -Wl,--no-insert-timestamp)
 # The wide entry points' libraries, all of them Windows' own.
 link_libraries(bcrypt)
 
@@ -35,13 +36,17 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
+# Release leaves out the symbols at the link: stripping afterwards would
+# stamp the file with the time again.
+add_link_options($<$<CONFIG:Release>:-s>)
+
 # The Windows release archive, beside the Linux one (cmake/archive.cmake):
 # build/windows/git-msg-<version>-x86_64-windows.zip and SHA256SUMS.
 set(GIT_MSG_ARCHIVE_NAME "git-msg-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-windows")
 add_custom_target(archive
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DNAME=${GIT_MSG_ARCHIVE_NAME}
-    -DOUTPUT_DIR=${PROJECT_BINARY_DIR} -DSTRIP=${CMAKE_STRIP}
+    -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
     -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_archive.cmake
   DEPENDS git-msg
   COMMENT "Packing ${GIT_MSG_ARCHIVE_NAME}.zip"

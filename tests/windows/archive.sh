@@ -1,5 +1,5 @@
 #!/bin/sh
-# archive.sh SOURCE_DIR BUILD_DIR NAME STRIP: packs the Windows release
+# archive.sh SOURCE_DIR BUILD_DIR NAME: packs the Windows release
 # archive twice, in two time zones and under two umasks, and checks that
 # both are the same bytes and hold git-msg.exe, LICENSE and CHANGELOG.md in
 # one top folder.
@@ -7,7 +7,6 @@ set -eu
 source_dir=$1
 build_dir=$2
 name=$3
-strip=$4
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-zip-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 for run in 1:022:UTC 2:077:Asia/Shanghai; do
@@ -17,7 +16,7 @@ for run in 1:022:UTC 2:077:Asia/Shanghai; do
   (
     umask "${rest%%:*}"
     TZ=${rest#*:} cmake -DBUILD_DIR="$build_dir" -DSOURCE_DIR="$source_dir" -DNAME="$name" \
-      -DOUTPUT_DIR="$scratch/$n" -DSTRIP="$strip" -P "$source_dir/cmake/make_windows_archive.cmake"
+      -DOUTPUT_DIR="$scratch/$n" -P "$source_dir/cmake/make_windows_archive.cmake"
   ) >/dev/null
 done
 cmp "$scratch/1/$name.zip" "$scratch/2/$name.zip"

@@ -3,7 +3,9 @@
 # answers, Chinese among them, are typed into ReadConsoleW; Ctrl-C at a
 # question, and while git runs, ends the tool with the status of a Ctrl-C
 # (0xC000013A, which Linux sees as its low byte, 58) and leaves no message
-# file. WINEPREFIX and the other Wine settings come from the caller.
+# file. (While git runs, git gets the Ctrl-C too: whichever of the two ends
+# first, the status is the same.) WINEPREFIX and the other Wine settings
+# come from the caller.
 set -eu
 git_msg=$1
 fake_git=$2

@@ -4,7 +4,8 @@
 // then, after "message:", the file that follows -F. It prints
 // FAKE_GIT_OUTPUT to standard output and "on stderr" to standard error,
 // and ends with the status in FAKE_GIT_STATUS (0 when unset); with
-// FAKE_GIT_WAIT set it waits for a Ctrl-C first. Asked for
+// FAKE_GIT_WAIT set it waits for a Ctrl-C first, which ends it with
+// 0xC000013A, the status Windows gives. Asked for
 // `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG.
 
 #include <windows.h>
@@ -32,6 +33,11 @@ void Print(DWORD which, const std::string& text) {
   DWORD written = 0;
   WriteFile(GetStdHandle(which), text.data(), static_cast<DWORD>(text.size()), &written,
             nullptr);
+}
+
+// As Windows' default handler does; Wine's would end it with 0.
+BOOL WINAPI EndLikeWindows(DWORD) {
+  ExitProcess(0xC000013A);
 }
 
 }  // namespace
@@ -64,7 +70,10 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   // For a Ctrl-C while git runs: waits for it, as long as the test lets it.
-  if (!Variable(L"FAKE_GIT_WAIT").empty()) Sleep(INFINITE);
+  if (!Variable(L"FAKE_GIT_WAIT").empty()) {
+    SetConsoleCtrlHandler(EndLikeWindows, TRUE);
+    Sleep(INFINITE);
+  }
   Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_OUTPUT"));
   Print(STD_ERROR_HANDLE, "on stderr\n");
   return std::atoi(Variable(L"FAKE_GIT_STATUS").c_str());
