@@ -57,9 +57,18 @@ screen_has() {
   tmux -S "$socket" capture-pane -p -t main | grep -qF -- "$1"
 }
 
-# answer TEXT: waits for the question ending in "PROMPT" and types TEXT.
+# Whether Wine's console reads the terminal key by key. It switches the
+# terminal over only when the program first reads, after the question is
+# on the screen; keys typed before that would be echoed and lost.
+console_reads_keys() {
+  stty -F "$(tmux -S "$socket" display -p -t main '#{pane_tty}')" -a | grep -q -- -icanon
+}
+
+# answer PROMPT TEXT: waits for the question ending in PROMPT and for the
+# console to read, and types TEXT.
 answer() {
   wait_for "screen_has '$1'" || return 0
+  wait_for console_reads_keys || return 0
   [ -z "$2" ] || tmux -S "$socket" send-keys -t main -l "$2"
   tmux -S "$socket" send-keys -t main Enter
 }
