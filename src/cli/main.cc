@@ -1,6 +1,7 @@
 // git-msg: asks for the parts of a structured commit message and commits it.
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -82,9 +83,11 @@ int Run(const Options& options) {
 int Main(int argc, char** argv) {
   PrepareProcess();
 
-  std::string_view program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "git-msg";
+  const std::vector<std::string> words = ProgramArguments(argc, argv);
+  std::string_view program =
+      !words.empty() && !words[0].empty() ? std::string_view(words[0]) : "git-msg";
   std::vector<std::string_view> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  for (size_t i = 1; i < words.size(); ++i) arguments.emplace_back(words[i]);
 
   ParseOutcome parsed = ParseOptions(arguments);
   if (std::holds_alternative<HelpRequest>(parsed)) {

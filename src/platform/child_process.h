@@ -9,6 +9,12 @@
 // pipe to its end, then waits for the child. The child starts with the
 // default action for every signal and an empty signal mask, whatever this
 // process ignores.
+//
+// On Windows the program is found along PATH with PATHEXT (see
+// windows_path_search.h), started with CreateProcessW and a command line
+// quoted for CommandLineToArgvW (windows_command_line.h), with NUL for
+// /dev/null; it inherits only those handles, and its exit code is passed
+// on whole. Windows ends no process by a signal.
 
 #include <functional>
 #include <string>
@@ -37,8 +43,9 @@ bool IsExecutableFile(const std::string& path);
 // `name` along this process's PATH, by FindInPath and IsExecutableFile.
 std::variant<std::string, LookupFailure> FindProgram(std::string_view name);
 
-// How a line for the user names the search path.
-inline constexpr std::string_view kSearchPathName = "$PATH";
+// How a line for the user names the search path: "$PATH" on POSIX,
+// "%PATH%" on Windows.
+extern const std::string_view kSearchPathName;
 
 struct Exited {
   int status;

@@ -24,7 +24,10 @@ struct Error {
 
 // The C library's untranslated description of errno with its first letter
 // lowered where that starts an ordinary word ("no such file or directory",
-// but "RFS specific error"); "errno N" where the library has none.
+// but "RFS specific error"); "errno N" where the library has none. On
+// Windows `errnum` is the system's error code (GetLastError) and the reason
+// is its own US English text (FormatMessageW) without the line end, or
+// "error N" where it has none.
 std::string SystemReason(int errnum);
 
 // The same for a signal ("killed", "I/O possible"); "signal N" where the

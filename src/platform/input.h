@@ -1,5 +1,8 @@
 #pragma once
-// Reading an input descriptor, and what kind of input it is.
+// Reading an input descriptor, and what kind of input it is. On Windows the
+// descriptor is the C runtime's, read with ReadFile as bytes, or with
+// ReadConsoleW on a console, whose UTF-16 comes back as UTF-8; a console is
+// what GetConsoleMode accepts.
 
 #include <cstddef>
 #include <cstdint>

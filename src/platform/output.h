@@ -2,7 +2,9 @@
 // Unbuffered output. Each call writes its whole piece with write(2), going on
 // after interrupted and partial writes, so a question is on screen before the
 // tool waits for its answer. A failed write (a closed descriptor, a full disk,
-// a pipe whose reader has gone) is ignored: the run goes on.
+// a pipe whose reader has gone) is ignored: the run goes on. On Windows the
+// bytes go out with WriteFile as they are (no "\r\n" for "\n"), or as
+// UTF-16 with WriteConsoleW where the handle is a console.
 
 #include <string>
 #include <string_view>

@@ -8,6 +8,12 @@
 // remove the file first and then end the process by the same signal; a
 // signal that was ignored when the process started stays ignored.
 //
+// On Windows the file is made with CREATE_NEW and shared for reading, so
+// git can read it while it runs; Ctrl-C, Ctrl-Break and closing the console
+// remove it and end the process with 0xC000013A, as Windows ends a program
+// on Ctrl-C. Its removal is retried for a moment while another process
+// still holds it.
+//
 // At most one TempFile may be alive at a time.
 
 #include <string>
@@ -19,7 +25,8 @@
 
 namespace gitmsg {
 
-// TMPDIR when it is set and not empty, else "/tmp", unchanged.
+// TMPDIR when it is set and not empty, else "/tmp", unchanged. On Windows,
+// GetTempPathW's folder (from TMP or TEMP), with its final backslash.
 std::string TempDirectory();
 
 class TempFile {

@@ -16,4 +16,8 @@ void PrepareProcess() {
   signal(SIGCHLD, SIG_DFL);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 }  // namespace gitmsg

@@ -108,6 +108,8 @@ std::variant<Exited, Signaled, StartFailed> Wait(pid_t pid) {
 
 }  // namespace
 
+const std::string_view kSearchPathName = "$PATH";
+
 std::variant<std::string, LookupFailure> FindInPath(
     std::string_view path_list, std::string_view name,
     const std::function<bool(const std::string&)>& is_executable) {

@@ -1,0 +1,47 @@
+# Packs the Windows release archive of a build (cmake/windows.cmake makes
+# the target `archive` that runs it):
+#
+#   cmake -DBUILD_DIR=build -DSOURCE_DIR=. -DNAME=git-msg-<version>-x86_64-windows
+#         -DOUTPUT_DIR=dir -P cmake/make_windows_archive.cmake
+#
+# writes OUTPUT_DIR/NAME.zip, one top folder NAME holding git-msg.exe
+# (a Release build's, linked without symbols), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
+# Linux archive, it is the same bytes from every build of one source: the
+# files in name order, with fixed modes and the time SOURCE_DATE_EPOCH.
+# Packed with Info-ZIP's zip.
+
+foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "make_windows_archive.cmake: ${variable} is not set")
+  endif()
+endforeach()
+
+include(${SOURCE_DIR}/cmake/source_date_epoch.cmake)
+include(${SOURCE_DIR}/cmake/fixed_modes.cmake)
+git_msg_source_date_epoch(${SOURCE_DIR} epoch)
+
+set(stage ${OUTPUT_DIR}/archive-stage)
+set(top ${stage}/${NAME})
+file(REMOVE_RECURSE ${stage})
+file(MAKE_DIRECTORY ${top})
+file(COPY ${BUILD_DIR}/git-msg.exe ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md
+  DESTINATION ${top})
+git_msg_fix_modes(${stage})
+
+set(archive ${OUTPUT_DIR}/${NAME}.zip)
+file(REMOVE ${archive})
+# Every file gets the time SOURCE_DATE_EPOCH; zip writes it in local time,
+# so it runs in UTC, and -X leaves out the extra fields that would carry
+# each file's access and change times, which no one can fix.
+set(files ${NAME}/CHANGELOG.md ${NAME}/LICENSE ${NAME}/git-msg.exe)
+execute_process(COMMAND touch -d @${epoch} ${files}
+  WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q -9 ${archive} ${files}
+  WORKING_DIRECTORY ${stage}
+  COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE ${stage})
+
+file(SHA256 ${archive} sum)
+file(WRITE ${OUTPUT_DIR}/SHA256SUMS "${sum}  ${NAME}.zip\n")
+message(STATUS "${archive}")

@@ -1,0 +1,175 @@
+#include "platform/child_process.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "platform/win32_text.h"
+#include "platform/windows_command_line.h"
+#include "platform/windows_path_search.h"
+
+namespace gitmsg {
+namespace {
+
+std::string EnvironmentVariable(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return Utf8FromUtf16(value);
+}
+
+// Closes the handles it holds on every path.
+class Handles {
+ public:
+  Handles() = default;
+  ~Handles() {
+    for (HANDLE handle : held_) CloseHandle(handle);
+  }
+  Handles(const Handles&) = delete;
+  Handles& operator=(const Handles&) = delete;
+
+  HANDLE Hold(HANDLE handle) {
+    held_.push_back(handle);
+    return handle;
+  }
+  void Close(HANDLE handle) {
+    for (HANDLE& held : held_) {
+      if (held == handle) {
+        CloseHandle(held);
+        held = held_.back();
+        held_.pop_back();
+        return;
+      }
+    }
+  }
+
+ private:
+  std::vector<HANDLE> held_;
+};
+
+// The null device, inheritable, for git's standard input (and standard
+// error when that is discarded).
+HANDLE OpenNull() {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Reads `pipe` to its end into `output`, as on POSIX: where memory runs
+// out, the rest is read and dropped so that the child never blocks.
+bool ReadToEnd(HANDLE pipe, std::string& output) {
+  bool kept = true;
+  char chunk[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) || got == 0) {
+      if (GetLastError() == ERROR_MORE_DATA) continue;
+      return kept;
+    }
+    if (!kept) continue;
+    try {
+      output.append(chunk, got);
+    } catch (const std::bad_alloc&) {
+      kept = false;
+      std::string().swap(output);
+    }
+  }
+}
+
+// Starts `program` with `command_line`. Standard error is the same handle
+// as one of the other two, and those two alone are inherited: no other
+// inheritable handle of this process reaches the child. (The list must not
+// name a handle twice.)
+DWORD Start(const std::string& program, const std::string& command_line,
+            HANDLE input, HANDLE output, HANDLE error, PROCESS_INFORMATION& process) {
+  HANDLE inherited[2] = {input, output};
+  DWORD inherited_count = 2;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> list_room(size);
+  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_room.data());
+  if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return GetLastError();
+  DWORD result = 0;
+  if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                 inherited_count * sizeof(HANDLE), nullptr, nullptr)) {
+    result = GetLastError();
+  } else {
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = error;
+    startup.lpAttributeList = list;
+    std::wstring wide_program = Utf16FromUtf8(program);
+    std::wstring wide_line = Utf16FromUtf8(command_line);
+    if (!CreateProcessW(wide_program.c_str(), wide_line.data(), nullptr, nullptr, TRUE,
+                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                        &startup.StartupInfo, &process)) {
+      result = GetLastError();
+    }
+  }
+  DeleteProcThreadAttributeList(list);
+  return result;
+}
+
+}  // namespace
+
+const std::string_view kSearchPathName = "%PATH%";
+
+bool IsExecutableFile(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(Utf16FromUtf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::variant<std::string, LookupFailure> FindProgram(std::string_view name) {
+  return FindInWindowsPath(EnvironmentVariable(L"PATH"), EnvironmentVariable(L"PATHEXT"),
+                           name, IsExecutableFile);
+}
+
+ChildResult RunCapturingOutput(const std::string& program,
+                               const std::vector<std::string>& argv,
+                               ErrorStream error_stream) {
+  Handles handles;
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  if (!CreatePipe(&read_end, &write_end, nullptr, 0)) {
+    return {StartFailed{static_cast<int>(GetLastError())}, {}};
+  }
+  handles.Hold(read_end);
+  handles.Hold(write_end);
+  HANDLE null_device = OpenNull();
+  if (null_device == INVALID_HANDLE_VALUE ||
+      !SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+    DWORD error = GetLastError();
+    if (null_device != INVALID_HANDLE_VALUE) CloseHandle(null_device);
+    return {StartFailed{static_cast<int>(error)}, {}};
+  }
+  handles.Hold(null_device);
+
+  HANDLE error_handle = error_stream == ErrorStream::kCaptured ? write_end : null_device;
+  PROCESS_INFORMATION process{};
+  DWORD start_error = Start(program, WindowsCommandLine(argv), null_device, write_end,
+                            error_handle, process);
+  // The child has its copies: ours would keep the pipe from ending.
+  handles.Close(write_end);
+  handles.Close(null_device);
+  if (start_error != 0) return {StartFailed{static_cast<int>(start_error)}, {}};
+  handles.Hold(process.hProcess);
+  CloseHandle(process.hThread);
+
+  std::string output;
+  bool output_kept = ReadToEnd(read_end, output);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD exit_code = 0;
+  if (!GetExitCodeProcess(process.hProcess, &exit_code)) {
+    return {StartFailed{static_cast<int>(GetLastError())}, std::move(output), !output_kept};
+  }
+  // Passed on whole: 128 stays 128, and 0xC000013A keeps its bits.
+  return {Exited{static_cast<int>(exit_code)}, std::move(output), !output_kept};
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,52 @@
+#include "platform/process_setup.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/win32_text.h"
+
+namespace gitmsg {
+
+namespace {
+
+// What Windows gives a program ended by Ctrl-C.
+constexpr UINT kCtrlCStatus = 0xC000013A;
+
+// Ctrl-C, Ctrl-Break or closing the console while no message file exists:
+// the tool ends at once with the status of a Ctrl-C and prints nothing.
+// Left to the default handler, Wine ends it with 0. The message file's own
+// handler, added later, runs before this one.
+BOOL WINAPI End(DWORD) {
+  TerminateProcess(GetCurrentProcess(), kCtrlCStatus);
+  return TRUE;
+}
+
+}  // namespace
+
+// The C runtime's descriptors 0 to 2 carry the standard handles. One that
+// is free at start is filled with NUL, so that the message file cannot be
+// given that number and catch what the tool prints. Windows sends no
+// SIGPIPE and reaps no child early.
+void PrepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (_get_osfhandle(fd) == -1) {
+      // Nothing better to do if even NUL cannot be opened.
+      (void)_open("NUL", _O_RDWR | _O_BINARY);
+    }
+  }
+  SetConsoleCtrlHandler(End, TRUE);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromUtf16(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,154 @@
+#include "platform/temp_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/output.h"
+#include "platform/random_bytes.h"
+#include "platform/win32_text.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr int kMaxAttempts = 10000;
+// A scanner, or git's own handle just before it ends, can hold the file
+// for a moment after git is gone.
+constexpr int kRemoveAttempts = 50;
+constexpr DWORD kRemovePause = 20;  // milliseconds
+// What Windows gives a program ended by Ctrl-C.
+constexpr UINT kCtrlCStatus = 0xC000013A;
+
+// The cleanup slot. The console's control handler runs on a thread of its
+// own, so the slot sits behind a lock, and once the handler has begun no
+// file is made any more.
+SRWLOCK g_slot_lock = SRWLOCK_INIT;
+std::wstring g_slot_path;
+bool g_slot_armed = false;
+bool g_ending = false;
+bool g_handler_installed = false;
+
+// Removes `path`, retrying for a moment while someone else holds it.
+void Remove(const std::wstring& path) {
+  for (int attempt = 0; attempt < kRemoveAttempts; ++attempt) {
+    if (DeleteFileW(path.c_str())) return;
+    DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return;
+    Sleep(kRemovePause);
+  }
+}
+
+// Ctrl-C, Ctrl-Break, closing the console, logging off, shutting down:
+// the file goes, nothing is printed, and the tool ends at once with the
+// status of a Ctrl-C. Left to the default handler, Wine ends it with 0.
+BOOL WINAPI RemoveAndEnd(DWORD) {
+  AcquireSRWLockExclusive(&g_slot_lock);
+  g_ending = true;
+  if (g_slot_armed) Remove(g_slot_path);
+  TerminateProcess(GetCurrentProcess(), kCtrlCStatus);
+  return TRUE;
+}
+
+void InstallHandlerOnce() {
+  if (g_handler_installed) return;
+  g_handler_installed = true;
+  SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
+}
+
+std::string JoinDirectory(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  path += name;
+  return path;
+}
+
+uint32_t RandomNumber() {
+  uint32_t number = 0;
+  // The name is still tried exclusively, so a poor number costs only retries.
+  if (!RandomBytes(&number, sizeof number)) number ^= GetCurrentProcessId();
+  return number;
+}
+
+// Creates one candidate and arms the slot in the same step, unless the
+// handler has begun; gives back the runtime's descriptor, or -1 with the
+// system's error.
+int CreateArmed(const std::string& path, DWORD& error) {
+  std::wstring wide_path = Utf16FromUtf8(path);
+  AcquireSRWLockExclusive(&g_slot_lock);
+  if (g_ending) {
+    ReleaseSRWLockExclusive(&g_slot_lock);
+    error = ERROR_OPERATION_ABORTED;
+    return -1;
+  }
+  // Not inheritable; git opens the file by its name while it runs.
+  HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  error = GetLastError();
+  int fd = -1;
+  if (file != INVALID_HANDLE_VALUE) {
+    fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+      error = ERROR_TOO_MANY_OPEN_FILES;
+      CloseHandle(file);
+      DeleteFileW(wide_path.c_str());
+    } else {
+      g_slot_path = std::move(wide_path);
+      g_slot_armed = true;
+    }
+  }
+  ReleaseSRWLockExclusive(&g_slot_lock);
+  return fd;
+}
+
+}  // namespace
+
+std::string TempDirectory() {
+  wchar_t directory[MAX_PATH + 1];
+  DWORD size = GetTempPathW(MAX_PATH + 1, directory);
+  if (size == 0 || size > MAX_PATH) return "C:\\Windows\\Temp\\";
+  return Utf8FromUtf16(std::wstring_view(directory, size));
+}
+
+std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
+  InstallHandlerOnce();
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    std::string path =
+        JoinDirectory(directory, "git_commit_" + std::to_string(RandomNumber()));
+    DWORD error = 0;
+    int fd = CreateArmed(path, error);
+    if (fd >= 0) return TempFile(std::move(path), fd);
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      return Error{ErrorKind::kTempFile,
+                   "open " + path + ": " + SystemReason(static_cast<int>(error))};
+    }
+  }
+  return Error{ErrorKind::kTempFile, "createtemp " +
+                                         JoinDirectory(directory, "git_commit_") +
+                                         "*: file already exists"};
+}
+
+TempFile::TempFile(TempFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+TempFile::~TempFile() {
+  if (fd_ < 0) return;
+  AcquireSRWLockExclusive(&g_slot_lock);
+  // Outcome ignored on purpose: nothing more can be done about it.
+  (void)_close(fd_);
+  Remove(g_slot_path);
+  g_slot_armed = false;
+  ReleaseSRWLockExclusive(&g_slot_lock);
+}
+
+std::optional<Error> TempFile::Write(std::string_view bytes) {
+  if (WriteAll(fd_, bytes)) return std::nullopt;
+  DWORD write_error = GetLastError();
+  return Error{ErrorKind::kTempFile,
+               "write " + path_ + ": " + SystemReason(static_cast<int>(write_error))};
+}
+
+}  // namespace gitmsg

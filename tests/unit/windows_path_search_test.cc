@@ -1,0 +1,79 @@
+#include "platform/windows_path_search.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace gitmsg {
+namespace {
+
+std::string Describe(const std::variant<std::string, LookupFailure>& found) {
+  if (auto* path = std::get_if<std::string>(&found)) return *path;
+  return std::get<LookupFailure>(found) == LookupFailure::kRelative ? "<relative>"
+                                                                    : "<not found>";
+}
+
+TEST(FindInWindowsPathTest, TakesTheFirstFileAlongPathWithPathExt) {
+  struct Case {
+    std::string path_list;
+    std::string path_ext;
+    std::set<std::string> files;
+    std::string want;
+  };
+  const Case cases[] = {
+      {R"(C:\a;C:\b)", "", {R"(C:\b\git.exe)"}, R"(C:\b\git.exe)"},
+      {R"(C:\a;C:\b)", "", {R"(C:\a\git.exe)", R"(C:\b\git.exe)"}, R"(C:\a\git.exe)"},
+      // Within a folder PATHEXT's order wins; across folders PATH's does.
+      {R"(C:\a)", "", {R"(C:\a\git.exe)", R"(C:\a\git.com)"}, R"(C:\a\git.com)"},
+      {R"(C:\a;C:\b)", "", {R"(C:\a\git.cmd)", R"(C:\b\git.exe)"}, R"(C:\a\git.cmd)"},
+      {R"(C:\a)", ".EXE;.COM", {R"(C:\a\git.EXE)", R"(C:\a\git.COM)"}, R"(C:\a\git.EXE)"},
+      {R"(C:\a)", ".cmd", {R"(C:\a\git.exe)"}, "<not found>"},
+      {R"(C:\a)", "cmd;;.bat", {R"(C:\a\git.cmd)"}, R"(C:\a\git.cmd)"},
+      // The name alone, without an extension, is not a program.
+      {R"(C:\a)", "", {R"(C:\a\git)"}, "<not found>"},
+      {R"(C:\a\;D:/b/)", "", {R"(D:/b/git.bat)"}, R"(D:/b/git.bat)"},
+      {R"(\\server\tools)", "", {R"(\\server\tools\git.exe)"}, R"(\\server\tools\git.exe)"},
+      // Quotes are dropped, and a ";" between them belongs to the entry.
+      {R"("C:\Program Files\Git\cmd";C:\b)", "", {R"(C:\Program Files\Git\cmd\git.exe)"},
+       R"(C:\Program Files\Git\cmd\git.exe)"},
+      {R"("C:\x;y";C:\b)", "", {R"(C:\x;y\git.exe)"}, R"(C:\x;y\git.exe)"},
+      {R"(C:\a;;C:\b)", "", {R"(C:\b\git.exe)"}, R"(C:\b\git.exe)"},
+      // The current folder comes first and is refused, even with a git on
+      // PATH; so is a relative entry's hit.
+      {R"(C:\a)", "", {R"(.\git.exe)", R"(C:\a\git.exe)"}, "<relative>"},
+      {R"(C:\a)", ".exe", {R"(.\git.bat)", R"(C:\a\git.exe)"}, R"(C:\a\git.exe)"},
+      {R"(bin;C:\a)", "", {R"(bin\git.exe)", R"(C:\a\git.exe)"}, "<relative>"},
+      {R"(\bin;C:\a)", "", {R"(\bin\git.exe)"}, "<relative>"},
+      {R"(D:bin;C:\a)", "", {R"(D:bin\git.exe)"}, "<relative>"},
+      {R"(bin;C:\a)", "", {R"(C:\a\git.exe)"}, R"(C:\a\git.exe)"},
+      {"", "", {R"(C:\git.exe)"}, "<not found>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("PATH=" + c.path_list + " PATHEXT=" + c.path_ext);
+    auto found = FindInWindowsPath(c.path_list, c.path_ext, "git",
+                                   [&](const std::string& path) {
+                                     return c.files.count(path) != 0;
+                                   });
+    EXPECT_EQ(Describe(found), c.want);
+  }
+}
+
+TEST(FindInWindowsPathTest, TriesTheCurrentFolderThenEachEntryWithEachExtension) {
+  std::vector<std::string> tried;
+  auto found = FindInWindowsPath(R"(C:\a;;b\)", "", "git", [&](const std::string& path) {
+    tried.push_back(path);
+    return false;
+  });
+  EXPECT_EQ(Describe(found), "<not found>");
+  EXPECT_EQ(tried, (std::vector<std::string>{
+                       R"(.\git.com)", R"(.\git.exe)", R"(.\git.bat)", R"(.\git.cmd)",
+                       R"(C:\a\git.com)", R"(C:\a\git.exe)", R"(C:\a\git.bat)",
+                       R"(C:\a\git.cmd)", R"(b\git.com)", R"(b\git.exe)",
+                       R"(b\git.bat)", R"(b\git.cmd)"}));
+}
+
+}  // namespace
+}  // namespace gitmsg

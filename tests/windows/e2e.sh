@@ -1,0 +1,199 @@
+#!/bin/sh
+# End-to-end tests of git-msg.exe under Wine, on pipes: e2e.sh CASE GIT_MSG
+# FAKE_GIT. Each case runs git-msg.exe in a scratch folder whose path holds
+# a space and Chinese, with TMP and TEMP in it, and the fake git.exe (see
+# fake_git.cc) on PATH, and checks its output byte for byte, its status,
+# what git was given and that no message file is left. WINEPREFIX and the
+# other Wine settings come from the caller.
+set -eu
+case_name=$1
+git_msg=$2
+fake_git=$3
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-wine-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/临时 folder"
+mkdir -p "$root/tmp" "$root/bin" "$root/work/.git"
+cp "$fake_git" "$root/bin/git.exe"
+cd "$root/work"
+# Wine's drive Z: is the Linux root. (winepath, a Wine program, would do
+# the same at the cost of a start, and sometimes fails when started beside
+# another test's Wine programs.)
+windows_path() {
+  printf 'Z:%s' "$1" | tr / '\\'
+}
+win_root=$(windows_path "$root")
+win_tmp="$win_root\\tmp\\"
+# Wine takes PATH, TMP and TEMP from WINEPATH, WINETMP and WINETEMP (a Linux
+# program's own are Linux paths); WINEPATH is put before the prefix's PATH.
+export WINETMP="$win_root\\tmp" WINETEMP="$win_root\\tmp" FAKE_GIT_LOG="$win_root\\git.log"
+export WINEPATH="$win_root\\bin"
+unset PATHEXT FAKE_GIT_STATUS FAKE_GIT_OUTPUT FAKE_GIT_EDITMSG
+
+failures=0
+fail() {
+  printf '%s\n' "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run INPUT ARGS...: git-msg.exe's stdout, stderr and status land in
+# $root/out, $root/err and $status.
+run() {
+  input=$1
+  shift
+  status=0
+  printf '%b' "$input" | wine "$git_msg" "$@" >"$root/out" 2>"$root/err" || status=$?
+  rm -f "$root/git.log.seen"
+  [ -f "$root/git.log" ] && mv "$root/git.log" "$root/git.log.seen"
+  if [ -n "$(ls -A "$root/tmp")" ]; then
+    fail "left in the temporary folder: $(ls -A "$root/tmp")"
+    rm -f "$root/tmp"/*
+  fi
+}
+
+expect_status() {
+  [ "$status" -eq "$1" ] ||
+    fail "status $status, want $1; it printed: $(tail -c 300 "$root/out") $(cat "$root/err")"
+}
+
+# expect_file FILE FORMAT [ARGUMENTS...]: FILE holds exactly what printf
+# makes of FORMAT and ARGUMENTS.
+expect_file() {
+  file=$1
+  shift
+  # shellcheck disable=SC2059
+  printf "$@" >"$root/want"
+  set -- "$file"
+  cmp -s "$1" "$root/want" || {
+    fail "$(basename "$1") differs:"
+    od -c "$1" | head -20
+    echo "want:"
+    od -c "$root/want" | head -20
+  }
+}
+
+expect_contains() {
+  grep -qF -- "$2" "$1" || fail "$(basename "$1") lacks '$2': $(cat "$1")"
+}
+
+answers='1\r\napi\r\n添加 登录\r\n第一行\r\nold API gone\r\n#3\r\n'
+message='feat(api): 添加 登录\n\n第一行\n\nBREAKING CHANGE: old API gone\n\nCloses fix #3'
+
+case $case_name in
+  options)
+    win_exe=$(windows_path "$git_msg")
+    run '' -h
+    expect_status 0
+    head -n 1 "$root/err" >"$root/first"
+    expect_file "$root/first" 'Usage of %s:\n' "$win_exe"
+    expect_contains "$root/err" "  -S	对commit进行签名"
+    if grep -q "$(printf '\r')" "$root/err"; then fail "a \\r in the usage"; fi
+    [ ! -s "$root/out" ] || fail "-h wrote to stdout"
+    run '' -x
+    expect_status 2
+    head -n 2 "$root/err" >"$root/first"
+    expect_file "$root/first" 'flag provided but not defined: -x\nUsage of %s:\n' "$win_exe"
+    run '' -amend=maybe
+    expect_status 2
+    expect_contains "$root/err" 'invalid boolean value "maybe" for -amend: parse error'
+    run '' -author
+    expect_status 0
+    [ -s "$root/out" ] || fail "-author printed nothing"
+    [ ! -f "$root/git.log.seen" ] || fail "git ran"
+    ;;
+  answers)
+    # Ends in a tab, which $(...) keeps.
+    FAKE_GIT_OUTPUT=$(printf '  [main 1234567] feat(api)\r\n\t')
+    export FAKE_GIT_OUTPUT
+    run "$answers"
+    expect_status 0
+    expect_file "$root/git.log.seen" "argv:\ngit\ncommit\n-F\n%s\nmessage:\n$message" \
+      "$(sed -n 5p "$root/git.log.seen")"
+    # git's output (standard output, then standard error), trimmed, with one
+    # \n, after the questions.
+    printf '[main 1234567] feat(api)\r\n\ton stderr\n' >"$root/want"
+    tail -c "$(wc -c <"$root/want")" "$root/out" >"$root/tail"
+    cmp -s "$root/tail" "$root/want" || fail "git's output: $(od -c "$root/tail")"
+    # The questions are written as they are, with no \r added.
+    head -c -"$(wc -c <"$root/want")" "$root/out" >"$root/questions"
+    if grep -q "$(printf '\r')" "$root/questions"; then fail "a \\r in the questions"; fi
+    [ ! -s "$root/err" ] || fail "standard error: $(cat "$root/err")"
+    ;;
+  argv)
+    run "$answers" -amend -S
+    expect_status 0
+    sed -n 1,6p "$root/git.log.seen" >"$root/argv"
+    path=$(sed -n 7p "$root/git.log.seen")
+    expect_file "$root/argv" 'argv:\ngit\ncommit\n--amend\n-S\n-F\n'
+    case $path in
+      "$win_tmp"git_commit_*) ;;
+      *) fail "message path '$path' is not in '$win_tmp'" ;;
+    esac
+    digits=${path#"${win_tmp}git_commit_"}
+    case $digits in
+      '' | *[!0-9]*) fail "name git_commit_$digits" ;;
+    esac
+    ;;
+  exit_status)
+    for want in 0 1 128; do
+      export FAKE_GIT_STATUS=$want FAKE_GIT_EDITMSG=".git/COMMIT_EDITMSG"
+      run "$answers"
+      expect_status "$want"
+    done
+    ;;
+  not_found)
+    export WINEPATH="$win_root\\nothing"
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" '%s\n' 'exec: "git": executable file not found in %PATH%'
+    # In the current folder only: refused.
+    cp "$fake_git" git.exe
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" 'exec: "git": cannot run executable found relative to current directory\n'
+    [ ! -f "$root/git.log.seen" ] || fail "git ran"
+    ;;
+  start_failure)
+    # A git.exe that is no program: CreateProcessW's reason, as the system
+    # words it, after the path.
+    printf 'not a program' >"$root/bin/git.exe"
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    case $(cat "$root/last") in
+      "fork/exec $win_root\\bin\\git.exe: "?*) ;;
+      *) fail "last line: $(cat "$root/last")" ;;
+    esac
+    ;;
+  path_ext)
+    mv "$root/bin/git.exe" "$root/bin/git.tool"
+    run "$answers"
+    expect_status 1
+    expect_contains "$root/out" 'exec: "git": executable file not found in %PATH%'
+    export PATHEXT=".exe;.TOOL"
+    run "$answers"
+    expect_status 0
+    expect_contains "$root/git.log.seen" "Closes fix #3"
+    ;;
+  kept_message)
+    export FAKE_GIT_STATUS=1 FAKE_GIT_EDITMSG=".git/COMMIT_EDITMSG" FAKE_GIT_OUTPUT="nothing added"
+    run "$answers"
+    expect_status 1
+    expect_file .git/COMMIT_EDITMSG "$message"
+    expect_file "$root/err" "hint: the message is kept in .git/COMMIT_EDITMSG\nhint: to commit it: git commit -F .git/COMMIT_EDITMSG\n"
+    ;;
+  early_end)
+    run '1\r\napi\r\n'
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" 'input ended before a required answer was given\n'
+    [ ! -f "$root/git.log.seen" ] || fail "git ran"
+    ;;
+  *)
+    echo "no case $case_name"
+    exit 2
+    ;;
+esac
+[ "$failures" -eq 0 ]

@@ -1,0 +1,80 @@
+// A stand-in for git.exe under Wine, where there is no Windows git. It
+// writes what it was given to the file named by FAKE_GIT_LOG: each word of
+// its command line as the C runtime split it, one per line after "argv:",
+// then, after "message:", the file that follows -F. It prints
+// FAKE_GIT_OUTPUT to standard output and "on stderr" to standard error,
+// and ends with the status in FAKE_GIT_STATUS (0 when unset); with
+// FAKE_GIT_WAIT set it waits for a Ctrl-C first, which ends it with
+// 0xC000013A, the status Windows gives. Asked for
+// `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+std::string Utf8(const wchar_t* wide) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+std::string Variable(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  return value != nullptr ? Utf8(value) : std::string();
+}
+
+void Print(DWORD which, const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(which), text.data(), static_cast<DWORD>(text.size()), &written,
+            nullptr);
+}
+
+// As Windows' default handler does; Wine's would end it with 0.
+BOOL WINAPI EndLikeWindows(DWORD) {
+  ExitProcess(0xC000013A);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 4 && std::wcscmp(argv[1], L"rev-parse") == 0) {
+    Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_EDITMSG") + "\n");
+    return 0;
+  }
+  std::string log = "argv:\n";
+  const wchar_t* message_path = nullptr;
+  for (int i = 0; i < argc; ++i) {
+    log += Utf8(argv[i]) + "\n";
+    if (std::wcscmp(argv[i], L"-F") == 0 && i + 1 < argc) message_path = argv[i + 1];
+  }
+  log += "message:\n";
+  if (message_path != nullptr) {
+    if (std::FILE* file = _wfopen(message_path, L"rb")) {
+      char chunk[4096];
+      size_t got = 0;
+      while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) log.append(chunk, got);
+      std::fclose(file);
+    }
+  }
+  const wchar_t* log_path = _wgetenv(L"FAKE_GIT_LOG");
+  if (log_path != nullptr) {
+    if (std::FILE* file = _wfopen(log_path, L"wb")) {
+      std::fwrite(log.data(), 1, log.size(), file);
+      std::fclose(file);
+    }
+  }
+  // For a Ctrl-C while git runs: waits for it, as long as the test lets it.
+  if (!Variable(L"FAKE_GIT_WAIT").empty()) {
+    SetConsoleCtrlHandler(EndLikeWindows, TRUE);
+    Sleep(INFINITE);
+  }
+  Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_OUTPUT"));
+  Print(STD_ERROR_HANDLE, "on stderr\n");
+  return std::atoi(Variable(L"FAKE_GIT_STATUS").c_str());
+}

@@ -1,0 +1,138 @@
+// The Windows platform files against the system (here, Wine).
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <variant>
+
+#include "platform/child_process.h"
+#include "platform/error.h"
+#include "platform/temp_file.h"
+#include "platform/win32_text.h"
+
+namespace gitmsg {
+namespace {
+
+TEST(Win32TextTest, RoundTripsThroughUtf16) {
+  const std::string cases[] = {"", "git", "修复 登录", "😀 emoji", "a\r\nb"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Utf8FromUtf16(Utf16FromUtf8(text)), text);
+  }
+  EXPECT_EQ(Utf16FromUtf8("修"), L"\u4fee");
+  EXPECT_EQ(Utf16FromUtf8("😀"), L"\xd83d\xde00");
+}
+
+// Windows' texts and Wine's are not the same words; either will do, whole
+// and without the line end the system puts after it.
+TEST(SystemReasonTest, IsTheSystemsUsEnglishTextWithoutItsLineEnd) {
+  std::string reason = SystemReason(ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(reason == "The system cannot find the file specified." ||
+              reason == "File not found.")
+      << reason;
+  reason = SystemReason(ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(reason == "The system cannot find the path specified." ||
+              reason == "Path not found.")
+      << reason;
+  EXPECT_EQ(SystemReason(0x7fff0000), "error 2147418112");
+  Error no_memory = NoMemory("read git output");
+  EXPECT_EQ(no_memory.kind, ErrorKind::kNoMemory);
+  EXPECT_EQ(no_memory.message, "read git output: " + SystemReason(ERROR_NOT_ENOUGH_MEMORY));
+}
+
+// A fresh folder under Windows' temporary folder, removed with its files.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    path_ = TempDirectory() + "git-msg-test-" + std::to_string(GetCurrentProcessId()) +
+            "-" + std::to_string(GetTickCount64());
+    CreateDirectoryW(Utf16FromUtf8(path_).c_str(), nullptr);
+  }
+  ~ScratchFolder() {
+    for (const std::string& name : Names()) {
+      DeleteFileW(Utf16FromUtf8(path_ + "\\" + name).c_str());
+    }
+    RemoveDirectoryW(Utf16FromUtf8(path_).c_str());
+  }
+  const std::string& path() const { return path_; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(Utf16FromUtf8(path_ + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+      std::string name = Utf8FromUtf16(found.cFileName);
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST(TempFileTest, MakesAGitCommitFileAndRemovesIt) {
+  ScratchFolder folder;
+  {
+    auto created = TempFile::Create(folder.path());
+    ASSERT_TRUE(std::holds_alternative<TempFile>(created));
+    const TempFile& file = std::get<TempFile>(created);
+    std::string prefix = folder.path() + "\\git_commit_";
+    ASSERT_EQ(file.path().substr(0, prefix.size()), prefix);
+    EXPECT_EQ(file.path().find_first_not_of("0123456789", prefix.size()), std::string::npos);
+    EXPECT_FALSE(std::get<TempFile>(created).Write("feat: 登录\n").has_value());
+    EXPECT_EQ(folder.Names().size(), 1u);
+  }
+  EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(TempFileTest, NamesTheFolderWhenItCannotCreate) {
+  auto created = TempFile::Create("C:\\no such folder");
+  ASSERT_TRUE(std::holds_alternative<Error>(created));
+  const Error& error = std::get<Error>(created);
+  EXPECT_EQ(error.kind, ErrorKind::kTempFile);
+  std::string prefix = "open C:\\no such folder\\git_commit_";
+  EXPECT_EQ(error.message.substr(0, prefix.size()), prefix);
+  std::string reason = ": " + SystemReason(ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(error.message.substr(error.message.size() - reason.size()), reason);
+}
+
+TEST(RunCapturingOutputTest, PassesOnTheExitCodeWholeAndTheOutputInOrder) {
+  std::string cmd = "C:\\windows\\system32\\cmd.exe";
+  struct Case {
+    std::string script;
+    int want_status;
+    std::string want_output;
+  };
+  const Case cases[] = {
+      {"exit 0", 0, ""},
+      {"exit 1", 1, ""},
+      {"exit 128", 128, ""},
+      {"echo out& echo err>&2& echo out2& exit 3", 3, "out\r\nerr\r\nout2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ChildResult result = RunCapturingOutput(cmd, {"cmd", "/d", "/c", c.script});
+    ASSERT_TRUE(std::holds_alternative<Exited>(result.end));
+    EXPECT_EQ(std::get<Exited>(result.end).status, c.want_status);
+    EXPECT_EQ(result.output, c.want_output);
+  }
+}
+
+TEST(RunCapturingOutputTest, DiscardsStandardErrorWhenAsked) {
+  ChildResult result = RunCapturingOutput("C:\\windows\\system32\\cmd.exe",
+                                          {"cmd", "/d", "/c", "echo out& echo err>&2"},
+                                          ErrorStream::kDiscarded);
+  EXPECT_EQ(result.output, "out\r\n");
+}
+
+TEST(RunCapturingOutputTest, GivesTheSystemsErrorWhenTheProgramCannotStart) {
+  ChildResult result = RunCapturingOutput("C:\\no\\such.exe", {"such"});
+  ASSERT_TRUE(std::holds_alternative<StartFailed>(result.end));
+  EXPECT_EQ(std::get<StartFailed>(result.end).errnum, ERROR_PATH_NOT_FOUND);
+}
+
+}  // namespace
+}  // namespace gitmsg
