@@ -1,7 +1,6 @@
 // git-msg: asks for the parts of a structured commit message and commits it.
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -83,13 +82,10 @@ int Run(const Options& options) {
 int Main(int argc, char** argv) {
   PrepareProcess();
 
-  const std::vector<std::string> words = ProgramArguments(argc, argv);
-  std::string_view program =
-      !words.empty() && !words[0].empty() ? std::string_view(words[0]) : "git-msg";
-  std::vector<std::string_view> arguments;
-  for (size_t i = 1; i < words.size(); ++i) arguments.emplace_back(words[i]);
+  const ProgramArguments words(argc, argv);
+  std::string_view program = !words.program().empty() ? words.program() : "git-msg";
 
-  ParseOutcome parsed = ParseOptions(arguments);
+  ParseOutcome parsed = ParseOptions(words.arguments());
   if (std::holds_alternative<HelpRequest>(parsed)) {
     Err(Usage(program));
     return 0;

@@ -3,6 +3,7 @@
 // words of its command line.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gitmsg {
@@ -15,9 +16,25 @@ namespace gitmsg {
 // have the kernel reap git before its end is known.
 void PrepareProcess();
 
-// The command line's words in UTF-8, the program's name as it was called
-// first: `argv` itself on POSIX; on Windows the wide command line, since
-// main's narrow one is in the local code page.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+// The command line's words in UTF-8: `argv` itself on POSIX, viewed where
+// it lies; on Windows the wide command line, converted and held here, since
+// main's narrow one is in the local code page. The views point into this
+// object, which therefore stays where it was made.
+class ProgramArguments {
+ public:
+  ProgramArguments(int argc, char** argv);
+  ProgramArguments(const ProgramArguments&) = delete;
+  ProgramArguments& operator=(const ProgramArguments&) = delete;
+
+  // The program's name as it was called; empty when there is none.
+  std::string_view program() const { return program_; }
+  // The words after the name.
+  const std::vector<std::string_view>& arguments() const { return arguments_; }
+
+ private:
+  std::vector<std::string> converted_;  // Windows: the words in UTF-8
+  std::string_view program_;
+  std::vector<std::string_view> arguments_;
+};
 
 }  // namespace gitmsg

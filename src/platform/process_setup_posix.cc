@@ -16,8 +16,9 @@ void PrepareProcess() {
   signal(SIGCHLD, SIG_DFL);
 }
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
+ProgramArguments::ProgramArguments(int argc, char** argv) {
+  if (argc > 0) program_ = argv[0];
+  for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
 }  // namespace gitmsg

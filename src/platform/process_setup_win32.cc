@@ -39,14 +39,18 @@ void PrepareProcess() {
   SetConsoleCtrlHandler(End, TRUE);
 }
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
+ProgramArguments::ProgramArguments(int argc, char** argv) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (words == nullptr) return std::vector<std::string>(argv, argv + argc);
-  std::vector<std::string> arguments;
-  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromUtf16(words[i]));
-  LocalFree(words);
-  return arguments;
+  if (words != nullptr) {
+    for (int i = 0; i < count; ++i) converted_.push_back(Utf8FromUtf16(words[i]));
+    LocalFree(words);
+  } else {
+    converted_.assign(argv, argv + argc);
+  }
+  // Views only once every word is in place.
+  if (!converted_.empty()) program_ = converted_.front();
+  for (size_t i = 1; i < converted_.size(); ++i) arguments_.emplace_back(converted_[i]);
 }
 
 }  // namespace gitmsg
