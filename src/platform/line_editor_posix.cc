@@ -156,18 +156,18 @@ bool LineEditor::Start() {
     Calls().wset(el_, EL_SETTC, capability, L"", static_cast<const wchar_t*>(nullptr));
   }
   Calls().wset(el_, EL_ADDFN, L"gitmsg-complete", L"Complete from the words offered",
-          &LineEditor::Complete);
+               &LineEditor::Complete);
   Calls().wset(el_, EL_ADDFN, L"gitmsg-delete-or-end",
-          L"Delete the next character, or end the input on an empty line",
-          &LineEditor::DeleteOrEnd);
+               L"Delete the next character, or end the input on an empty line",
+               &LineEditor::DeleteOrEnd);
   Calls().wset(el_, EL_ADDFN, L"gitmsg-ignore", L"Do nothing", &LineEditor::Ignore);
   Calls().wset(el_, EL_ADDFN, L"gitmsg-previous", L"Show the next older word",
-          &LineEditor::Previous);
+               &LineEditor::Previous);
   Calls().wset(el_, EL_ADDFN, L"gitmsg-next", L"Show the next newer word",
-          &LineEditor::Next);
+               &LineEditor::Next);
   for (const Binding& binding : kBindings) {
     Calls().wset(el_, EL_BIND, binding.keys, binding.function,
-            static_cast<const wchar_t*>(nullptr));
+                 static_cast<const wchar_t*>(nullptr));
   }
   return true;
 }

@@ -76,7 +76,8 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
        SixAnswers({{"x", "BSpace", "1", "Enter"},
                    {"apx", "Left", "BSpace", "i", "Enter"},
                    {"核心x", "BSpace", "BSpace", "功能", "Home", "添加", "End", "。", "Enter"},
-                   {"abc def", "C-w", "ghi", "C-a", "Right", "Delete", "C-e", "Enter"},
+                   {"abc def", "C-w", "ghi", "C-Left", "x", "C-a", "Right", "Delete", "C-e",
+                    "Enter"},
                    {"丢掉", "C-u", "一二三四五", "Left", "Left", "C-k", "六", "Enter"},
                    // Keys a terminal sends that edit nothing put nothing in.
                    {"#3", "PPage", "F5", "F12", "IC", "M-x", "Left", "Left", "C-a", "C-d", "!",
@@ -84,7 +85,7 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
        SixAnswers({{"1", "Enter"},
                    {"aix", "Enter"},
                    {"添加核功能。", "Enter"},
-                   {"ac ghi", "Enter"},
+                   {"ac xghi", "Enter"},
                    {"一二三六", "Enter"},
                    {"!3", "Enter"}})},
       {"inside the long question's answer, wrapped at 40 columns",
@@ -112,7 +113,7 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
     EXPECT_EQ(edited.screen, plain.screen);
   }
   EXPECT_EQ(PlayInRepo("screen", 80, cases[0].edited).message,
-            "feat(aix): 添加核功能。\n\nac ghi\n\nBREAKING CHANGE: 一二三六\n\nCloses fix !3\n");
+            "feat(aix): 添加核功能。\n\nac xghi\n\nBREAKING CHANGE: 一二三六\n\nCloses fix !3\n");
 }
 
 // Keys at random, inside an answer of Chinese and ASCII that wraps at 40
