@@ -11,10 +11,12 @@
 namespace gitmsg {
 
 inline constexpr int kStandardInput = 0;
+inline constexpr size_t kMinimumReadSize = 6;
 
 // Reads up to `size` bytes into `buffer`, going on after an interrupted
 // read. Gives back how many were read, 0 at the end of the input, or -1 when
-// the read failed.
+// the read failed. A console's text comes in whole characters, so there
+// `size` must be at least kMinimumReadSize.
 long ReadInput(int fd, char* buffer, size_t size);
 
 // Whether `fd` is a terminal, where an end of input is a key the user

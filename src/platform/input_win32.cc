@@ -3,6 +3,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/win32_text.h"
@@ -17,49 +19,37 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-// What the console gave beyond the caller's buffer, in UTF-8, and a high
-// surrogate still waiting for its partner.
-std::string g_console_pending;
-wchar_t g_console_high_surrogate = 0;
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
-// One line from the console, with its "\r\n", in UTF-8. Ctrl-Z at the start
-// of a line ends the input, as type and more take it; then it gives back 0.
-long ReadConsoleUtf8(HANDLE console) {
+// Reads what the console has of one line, "\r\n" included, as UTF-8 into
+// `buffer`, and gives back how many bytes that is; 0 for Ctrl-Z at the
+// start of a read, which ends the input as type and more take it. Each
+// UTF-16 unit is at most 3 bytes of UTF-8 (a pair makes 4), so a read of
+// size / 3 - 1 units, and one more to finish a pair it cut, always fits:
+// nothing is held over to the next call.
+long ReadConsoleUtf8(HANDLE console, char* buffer, size_t size) {
+  if (size < kMinimumReadSize) return -1;
   wchar_t wide[4096];
+  size_t wanted = std::min(std::size(wide) - 1, size / 3 - 1);
   DWORD got = 0;
-  size_t offset = 0;
-  if (g_console_high_surrogate != 0) {
-    wide[0] = g_console_high_surrogate;
-    g_console_high_surrogate = 0;
-    offset = 1;
+  if (!ReadConsoleW(console, wide, static_cast<DWORD>(wanted), &got, nullptr)) return -1;
+  if (got == 0 || wide[0] == L'\x1a') return 0;
+  size_t length = got;
+  // The line goes on in the console's buffer, so this read does not wait.
+  if (IsHighSurrogate(wide[length - 1]) &&
+      ReadConsoleW(console, wide + length, 1, &got, nullptr)) {
+    length += got;
   }
-  if (!ReadConsoleW(console, wide + offset, static_cast<DWORD>(4096 - offset), &got,
-                    nullptr)) {
-    return -1;
-  }
-  size_t length = offset + got;
-  if (got == 0 || (offset == 0 && wide[0] == L'\x1a')) return 0;
-  if (wide[length - 1] >= 0xD800 && wide[length - 1] <= 0xDBFF) {
-    g_console_high_surrogate = wide[--length];
-  }
-  g_console_pending += Utf8FromUtf16(std::wstring_view(wide, length));
-  return static_cast<long>(g_console_pending.size());
+  std::string utf8 = Utf8FromUtf16(std::wstring_view(wide, length));
+  utf8.copy(buffer, utf8.size());
+  return static_cast<long>(utf8.size());
 }
 
 }  // namespace
 
 long ReadInput(int fd, char* buffer, size_t size) {
   HANDLE handle = HandleOf(fd);
-  if (IsConsole(handle)) {
-    if (g_console_pending.empty()) {
-      long got = ReadConsoleUtf8(handle);
-      if (got <= 0) return got;
-    }
-    size_t taken = std::min(size, g_console_pending.size());
-    g_console_pending.copy(buffer, taken);
-    g_console_pending.erase(0, taken);
-    return static_cast<long>(taken);
-  }
+  if (IsConsole(handle)) return ReadConsoleUtf8(handle, buffer, size);
   DWORD got = 0;
   DWORD wanted = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
   if (ReadFile(handle, buffer, wanted, &got, nullptr)) return static_cast<long>(got);

@@ -68,6 +68,7 @@ ReadEnd LineReader::ReadLineOrThrow(std::string& line) {
 }
 
 bool LineReader::Fill(ReadEnd& why_not) {
+  static_assert(kBufferSize >= kMinimumReadSize);
   long got = ReadInput(fd_, buffer_.data(), buffer_.size());
   if (got > 0) {
     end_ = static_cast<size_t>(got);

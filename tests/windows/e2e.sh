@@ -1,14 +1,16 @@
 #!/bin/sh
 # End-to-end tests of git-msg.exe under Wine, on pipes: e2e.sh CASE GIT_MSG
-# FAKE_GIT. Each case runs git-msg.exe in a scratch folder whose path holds
-# a space and Chinese, with TMP and TEMP in it, and the fake git.exe (see
-# fake_git.cc) on PATH, and checks its output byte for byte, its status,
-# what git was given and that no message file is left. WINEPREFIX and the
-# other Wine settings come from the caller.
+# FAKE_GIT LINUX_GIT. Each case runs git-msg.exe in a scratch folder whose
+# path holds a space and Chinese, with TMP and TEMP in it, and the fake
+# git.exe (see fake_git.cc) on PATH, and checks its output byte for byte,
+# its status, what git was given and that no message file is left; the
+# case real_git puts linux_git.cc's git.exe there instead, which is Linux's
+# own git. WINEPREFIX and the other Wine settings come from the caller.
 set -eu
 case_name=$1
 git_msg=$2
 fake_git=$3
+linux_git=$4
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-wine-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -190,6 +192,32 @@ case $case_name in
     tail -n 1 "$root/out" >"$root/last"
     expect_file "$root/last" 'input ended before a required answer was given\n'
     [ ! -f "$root/git.log.seen" ] || fail "git ran"
+    ;;
+  real_git)
+    # A real repository, committed to by Linux's git through Wine.
+    cp "$linux_git" "$root/bin/git.exe"
+    rm -r "$root/work/.git"
+    export HOME="$root" GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=wine \
+      GIT_AUTHOR_EMAIL=wine@example.com GIT_COMMITTER_NAME=wine \
+      GIT_COMMITTER_EMAIL=wine@example.com
+    git init -q -b main
+    echo a >a.txt
+    git add a.txt
+    run "$answers"
+    expect_status 0
+    git log -1 --format=%B >"$root/stored"
+    expect_file "$root/stored" "$message\n\n"
+    expect_contains "$root/out" "[main (root-commit) $(git rev-parse --short HEAD)] feat(api): 添加 登录"
+    # Nothing staged: git refuses, and the message is kept where git keeps
+    # its own, named as git names it.
+    run "$answers" -amend=false
+    expect_status 1
+    expect_file .git/COMMIT_EDITMSG "$message"
+    expect_file "$root/err" "hint: the message is kept in .git/COMMIT_EDITMSG\nhint: to commit it: git commit -F .git/COMMIT_EDITMSG\n"
+    # --amend and -S reach git: signing with no key set up fails.
+    run "$answers" -amend -S
+    [ "$status" -ne 0 ] || fail "a signed commit with no key succeeded"
+    expect_contains "$root/out" "gpg"
     ;;
   *)
     echo "no case $case_name"

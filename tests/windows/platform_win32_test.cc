@@ -1,13 +1,17 @@
 // The Windows platform files against the system (here, Wine).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/child_process.h"
 #include "platform/error.h"
+#include "platform/input.h"
 #include "platform/temp_file.h"
 #include "platform/win32_text.h"
 
@@ -97,6 +101,65 @@ TEST(TempFileTest, NamesTheFolderWhenItCannotCreate) {
   EXPECT_EQ(error.message.substr(0, prefix.size()), prefix);
   std::string reason = ": " + SystemReason(ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(error.message.substr(error.message.size() - reason.size()), reason);
+}
+
+// Keys typed on a console: each UTF-16 unit is one key-down event, and
+// Enter gives "\r\n" in line mode.
+void TypeOnConsole(HANDLE input, std::wstring_view text) {
+  std::vector<INPUT_RECORD> events;
+  for (wchar_t unit : text) {
+    INPUT_RECORD event{};
+    event.EventType = KEY_EVENT;
+    event.Event.KeyEvent.bKeyDown = TRUE;
+    event.Event.KeyEvent.wRepeatCount = 1;
+    event.Event.KeyEvent.wVirtualKeyCode = unit == L'\r' ? VK_RETURN : 0;
+    event.Event.KeyEvent.uChar.UnicodeChar = unit;
+    events.push_back(event);
+  }
+  DWORD written = 0;
+  ASSERT_TRUE(WriteConsoleInputW(input, events.data(), static_cast<DWORD>(events.size()),
+                                 &written));
+  ASSERT_EQ(written, events.size());
+}
+
+// A console line longer than one read comes in whole characters: a pair of
+// surrogates cut by the read is finished in the same read, and no read
+// gives more than was asked. Ctrl-Z at the start of a line is the end.
+TEST(ReadInputTest, ReadsAConsoleLineInWholeCharacters) {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                             nullptr);
+  DWORD mode = 0;
+  // Wine gives a console only to a program started on a terminal:
+  // windows.console_input runs this test on one.
+  ASSERT_TRUE(input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode))
+      << "this test needs a console; run it on a terminal";
+  // Lines as the user types them, without their echo, which on Wine's
+  // console waits on the terminal for every character.
+  ASSERT_TRUE(SetConsoleMode(input, (mode | ENABLE_LINE_INPUT) & ~DWORD{ENABLE_ECHO_INPUT}));
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(input), _O_RDONLY | _O_BINARY);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(IsTerminal(fd));
+  // A 4096-byte read asks for 1364 units: the emoji's pair is cut after
+  // the 1364th.
+  std::string line;
+  for (int i = 0; i < 1363; ++i) line += "中";
+  line += "😀 登录";
+  TypeOnConsole(input, Utf16FromUtf8(line + "\r"));
+  std::string got;
+  char buffer[4096];
+  while (got.size() < line.size() + 2) {
+    long size = ReadInput(fd, buffer, sizeof buffer);
+    ASSERT_GT(size, 0);
+    std::string piece(buffer, static_cast<size_t>(size));
+    EXPECT_EQ(Utf8FromUtf16(Utf16FromUtf8(piece)), piece) << "a character was cut";
+    got += piece;
+  }
+  EXPECT_EQ(got, line + "\r\n");
+  TypeOnConsole(input, L"\x1a\r");
+  EXPECT_EQ(ReadInput(fd, buffer, sizeof buffer), 0);
+  EXPECT_EQ(ReadInput(fd, buffer, kMinimumReadSize - 1), -1);
+  _close(fd);
 }
 
 TEST(RunCapturingOutputTest, PassesOnTheExitCodeWholeAndTheOutputInOrder) {
