@@ -2,9 +2,9 @@
 # Builds git-msg the ways CI does and runs the whole test suite in each:
 # Debug and Release with warnings as errors, everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package's
-# configuration, and the portable build with clang++ and libc++; then it
-# builds the .deb and the release archive twice each, which must come out
-# the same bytes.
+# configuration, the portable build with clang++ and libc++, and the Windows
+# build under Wine; then it builds the .deb and the release archive twice
+# each, which must come out the same bytes.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -37,6 +37,29 @@ build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PRE
 build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DGIT_MSG_PORTABLE=ON \
   -DGIT_MSG_GTEST_SOURCE=/usr/src/googletest
+
+# git-msg.exe for Windows, cross-built with MinGW-w64, and its tests under
+# Wine, as the windows preset runs them. Under load, Wine now and then fails
+# to start a program (CreateProcessW says "Internal error", or a program
+# ends at once with status 1 and prints nothing): about one run in fifty
+# with the machine busy besides, none in fifty without. So the tests that
+# failed run once more, and the script says which; a real fault fails twice.
+windows_build_and_test() {
+  dir=build/test-windows
+  cmake -S . -B "$dir" --preset windows >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$dir/ctest.log" 2>&1; then
+    cat "$dir/ctest.log"
+    echo "windows: running the failed tests once more under Wine"
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure
+    echo "windows: passed on the second run: $(sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$dir/ctest.log" | tr '\n' ' ' | sed 's/ $//')"
+  else
+    cat "$dir/ctest.log"
+  fi
+  count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$dir/ctest.log")
+  passed=$((passed + count))
+}
+windows_build_and_test
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the
