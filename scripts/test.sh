@@ -100,10 +100,11 @@ memcheck_run() {
 }
 memcheck_run
 
-# Reproducible releases: the .deb and the release archive, each built twice
-# as the package and archive presets build them, in two fresh folders,
-# under umask 022 and 077, in two time zones and without SOURCE_DATE_EPOCH,
-# must be the same bytes, and SHA256SUMS must match the archive.
+# Reproducible releases: the .deb and the Linux and Windows release
+# archives, each built twice as the package, archive and windows presets
+# build them, in two fresh folders, under umask 022 and 077, in two time
+# zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
+# SHA256SUMS must match each archive.
 # install.archive (build/test-release) checks the archive's contents and
 # the install from it.
 reproducible_builds() {
@@ -122,7 +123,10 @@ EOF
         cpack --config "$scratch/package-$n/CPackConfig.cmake" -B "$scratch/package-$n" &&
         cmake --preset archive -B "$scratch/archive-$n" &&
         cmake --build "$scratch/archive-$n" -j "$jobs" --target archive &&
-        cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS
+        (cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS) &&
+        cmake --preset windows -B "$scratch/windows-$n" -DBUILD_TESTING=OFF &&
+        cmake --build "$scratch/windows-$n" -j "$jobs" --target archive &&
+        cd "$scratch/windows-$n" && sha256sum -c SHA256SUMS
     ) >"$scratch/build-$n.log" 2>&1 || {
       cat "$scratch/build-$n.log"
       echo "reproducible builds: build $n failed, kept in $scratch"
@@ -130,7 +134,8 @@ EOF
     }
   done
   status=0
-  for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz; do
+  for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz \
+    "$scratch"/windows-1/git-msg-*.zip; do
     kind=$(basename "$(dirname "$first")" -1)
     second="$scratch/$kind-2/$(basename "$first")"
     if cmp -s "$first" "$second"; then
