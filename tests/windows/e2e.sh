@@ -214,10 +214,19 @@ case $case_name in
     expect_status 1
     expect_file .git/COMMIT_EDITMSG "$message"
     expect_file "$root/err" "hint: the message is kept in .git/COMMIT_EDITMSG\nhint: to commit it: git commit -F .git/COMMIT_EDITMSG\n"
-    # --amend and -S reach git: signing with no key set up fails.
+    # --amend and -S reach git: signing with no key set up fails; with a
+    # throwaway ssh key, the last commit is replaced by a signed one.
     run "$answers" -amend -S
     [ "$status" -ne 0 ] || fail "a signed commit with no key succeeded"
     expect_contains "$root/out" "gpg"
+    ssh-keygen -q -t ed25519 -N '' -C wine -f "$root/key" </dev/null
+    git config gpg.format ssh
+    git config user.signingkey "$root/key"
+    run "$answers" -amend -S
+    expect_status 0
+    [ "$(git rev-list --count HEAD)" -eq 1 ] || fail "the commit was not amended"
+    git cat-file commit HEAD >"$root/commit"
+    expect_contains "$root/commit" "-----BEGIN SSH SIGNATURE-----"
     ;;
   *)
     echo "no case $case_name"
