@@ -19,7 +19,26 @@ bool IsConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
+// How long a read ended by Ctrl-C waits before it reads again: the
+// control handler has ended the tool by then, unless Ctrl-C is off.
+constexpr DWORD kAbortedReadPause = 100;  // milliseconds
+
 bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// Reads up to `wanted` units into `wide`; false when the read failed.
+// Ctrl-C makes Windows end a console read with nothing read and
+// ERROR_OPERATION_ABORTED, while the control handler ends the tool on a
+// thread of its own. Taken for the end of the input, that would print a
+// line first, so the read waits a moment and reads again. (Wine does not
+// end the read.)
+bool ReadConsoleUnits(HANDLE console, wchar_t* wide, size_t wanted, DWORD& got) {
+  for (;;) {
+    SetLastError(ERROR_SUCCESS);
+    if (!ReadConsoleW(console, wide, static_cast<DWORD>(wanted), &got, nullptr)) return false;
+    if (got != 0 || GetLastError() != ERROR_OPERATION_ABORTED) return true;
+    Sleep(kAbortedReadPause);
+  }
+}
 
 // Reads what the console has of one line, "\r\n" included, as UTF-8 into
 // `buffer`, and gives back how many bytes that is; 0 for Ctrl-Z at the
@@ -32,7 +51,7 @@ long ReadConsoleUtf8(HANDLE console, char* buffer, size_t size) {
   wchar_t wide[4096];
   size_t wanted = std::min(std::size(wide) - 1, size / 3 - 1);
   DWORD got = 0;
-  if (!ReadConsoleW(console, wide, static_cast<DWORD>(wanted), &got, nullptr)) return -1;
+  if (!ReadConsoleUnits(console, wide, wanted, got)) return -1;
   if (got == 0 || wide[0] == L'\x1a') return 0;
   size_t length = got;
   // The line goes on in the console's buffer, so this read does not wait.
