@@ -2,8 +2,8 @@
 # git-msg.exe on Wine's console, in tmux: console.sh GIT_MSG FAKE_GIT. The
 # answers, Chinese among them, are typed into ReadConsoleW; Ctrl-C at a
 # question, and while git runs, ends the tool with the status of a Ctrl-C
-# (0xC000013A, which Linux sees as its low byte, 58) and leaves no message
-# file. (While git runs, git gets the Ctrl-C too: whichever of the two ends
+# (0xC000013A, which Linux sees as its low byte, 58), printing nothing, and
+# leaves no message file. (While git runs, git gets the Ctrl-C too: whichever of the two ends
 # first, the status is the same.) WINEPREFIX and the other Wine settings
 # come from the caller.
 set -eu
@@ -99,6 +99,8 @@ start
 answer '提交类型(必填):' 1
 wait_for "screen_has '影响范围(必填):'" && tmux -S "$socket" send-keys -t main C-c
 expect_status 58
+# Ctrl-C ends the run; it is no end of the input.
+if screen_has 'input ended'; then fail "a line after Ctrl-C"; fi
 
 start FAKE_GIT_WAIT=1
 answer_all
