@@ -3,24 +3,40 @@
 # Debug and Release with warnings as errors, everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package's
 # configuration, the portable build with clang++ and libc++, and the Windows
-# build under Wine; then it builds the .deb and the release archive twice
-# each, which must come out the same bytes.
+# build under Wine; then it builds the .deb and the Linux and Windows release
+# archives twice each, which must come out the same bytes.
 set -eu
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 passed=0
 
-build_and_test() {
+configure_and_build() {
   dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
+}
+
+# run_tests DIR [rerun]: runs the build's tests; a failure ends the script,
+# unless `rerun` is given and the failed tests pass when run once more.
+run_tests() {
+  dir=$1
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure | tee "$dir/ctest.log"
-  # A failing ctest ends the script here (set -e does not see through tee).
-  grep -q "^100% tests passed" "$dir/ctest.log"
+  # set -e does not see through tee.
+  if ! grep -q "^100% tests passed" "$dir/ctest.log"; then
+    [ "${2:-}" = rerun ] || return 1
+    echo "$dir: running the failed tests once more"
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure
+    echo "$dir: passed on the second run: $(sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$dir/ctest.log" | tr '\n' ' ' | sed 's/ $//')"
+  fi
   count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$dir/ctest.log")
   passed=$((passed + count))
+}
+
+build_and_test() {
+  configure_and_build "$@"
+  run_tests "$1"
 }
 
 build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
@@ -41,25 +57,11 @@ build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER
 # git-msg.exe for Windows, cross-built with MinGW-w64, and its tests under
 # Wine, as the windows preset runs them. Under load, Wine now and then fails
 # to start a program (CreateProcessW says "Internal error", or a program
-# ends at once with status 1 and prints nothing): about one run in fifty
-# with the machine busy besides, none in fifty without. So the tests that
-# failed run once more, and the script says which; a real fault fails twice.
-windows_build_and_test() {
-  dir=build/test-windows
-  cmake -S . -B "$dir" --preset windows >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  if ! ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$dir/ctest.log" 2>&1; then
-    cat "$dir/ctest.log"
-    echo "windows: running the failed tests once more under Wine"
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure
-    echo "windows: passed on the second run: $(sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$dir/ctest.log" | tr '\n' ' ' | sed 's/ $//')"
-  else
-    cat "$dir/ctest.log"
-  fi
-  count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$dir/ctest.log")
-  passed=$((passed + count))
-}
-windows_build_and_test
+# ends at once with status 1 and prints nothing): two runs in sixty with
+# the machine busy besides, none in fifty without. So the tests that failed
+# run once more, and the script says which; a real fault fails twice.
+configure_and_build build/test-windows --preset windows
+run_tests build/test-windows rerun
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the

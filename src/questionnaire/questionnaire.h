@@ -5,8 +5,9 @@
 // and prints one "\n". The line comes from the reader of standard input, or,
 // on a terminal that edits, from the line editor, which shows the question
 // as its prompt; there Tab completes a type's name at the type question, and
-// Up, Down and Tab offer the scopes already used at the scope question. A required question asks again
-// after an unusable answer; an optional one takes an empty answer as absent.
+// Up, Down and Tab offer the scopes already used at the scope question. A
+// required question asks again after an unusable answer; an optional one
+// takes an empty answer as absent.
 // A question gives back an error when the input cannot give answers any
 // more: a read failed or the answer was too long for memory (at any
 // question), or a non-terminal input ended at a required question with
