@@ -1,6 +1,7 @@
 #include "failing_calls.h"
 
 #include <errno.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ struct Armed {
   int close_failures = 0;
   int getrandom_interruptions = 0;
   int getrandom_calls = 0;
+  bool getrandom_constant = false;
 };
 
 Armed& State() {
@@ -61,6 +63,10 @@ InterruptedGetrandom::~InterruptedGetrandom() { State().getrandom_interruptions 
 
 int InterruptedGetrandom::calls() const { return State().getrandom_calls; }
 
+ConstantGetrandom::ConstantGetrandom() { State().getrandom_constant = true; }
+
+ConstantGetrandom::~ConstantGetrandom() { State().getrandom_constant = false; }
+
 }  // namespace gitmsg::test_support
 
 #if GIT_MSG_WRAPPED_CALLS
@@ -89,6 +95,10 @@ extern "C" ssize_t __wrap_getrandom(void* buffer, size_t size, unsigned flags) {
   if (State().getrandom_calls++ < State().getrandom_interruptions) {
     errno = EINTR;
     return -1;
+  }
+  if (State().getrandom_constant) {
+    memset(buffer, 0, size);
+    return static_cast<ssize_t>(size);
   }
   return __real_getrandom(buffer, size, flags);
 }

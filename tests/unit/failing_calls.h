@@ -1,7 +1,7 @@
 #pragma once
 // System calls that a unit test makes fail on purpose, where nothing real
 // fails on demand: a close that reports a delayed write error, a getrandom
-// interrupted by a signal. Where the linker can wrap a symbol (GNU ld, gold,
+// interrupted by a signal or giving the same bytes every time. Where the linker can wrap a symbol (GNU ld, gold,
 // lld), the unit test binary is linked with --wrap=close and
 // --wrap=getrandom, so that the library's calls reach the wrappers in
 // failing_calls.cc; they do what the real call does unless a test armed
@@ -37,6 +37,16 @@ class InterruptedGetrandom {
   InterruptedGetrandom& operator=(const InterruptedGetrandom&) = delete;
 
   int calls() const;  // interrupted ones included
+};
+
+// While it lives, getrandom fills its buffer with zeros, as a source that
+// gives the same bytes every time, so every name drawn is the same.
+class ConstantGetrandom {
+ public:
+  ConstantGetrandom();
+  ~ConstantGetrandom();
+  ConstantGetrandom(const ConstantGetrandom&) = delete;
+  ConstantGetrandom& operator=(const ConstantGetrandom&) = delete;
 };
 
 }  // namespace gitmsg::test_support

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "failing_calls.h"
+#include "platform/config.h"
 #include "test_support.h"
 
 namespace gitmsg {
@@ -198,6 +200,25 @@ TEST(TempFileTest, ReportsFailureToCreate) {
     EXPECT_TRUE(IsTempName(NameIn(path, directory))) << message;
   }
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"plain"});
+}
+
+// When every name drawn is taken, the tries end, and the error names the
+// pattern. A source that gives the same bytes every time draws one name.
+TEST(TempFileTest, GivesUpWhenEveryNameDrawnIsTaken) {
+  if (!test_support::CanFailCalls() || !GIT_MSG_HAVE_GETRANDOM) {
+    GTEST_SKIP() << "getrandom cannot be wrapped for the test binary in this build";
+  }
+  ScratchDir dir;
+  test_support::ConstantGetrandom constant;
+  auto first = TempFile::Create(dir.path());
+  ASSERT_TRUE(std::holds_alternative<TempFile>(first));
+  EXPECT_EQ(std::get<TempFile>(first).path(), dir.path() + "/git_commit_0");
+  auto second = TempFile::Create(dir.path());
+  ASSERT_TRUE(std::holds_alternative<Error>(second));
+  EXPECT_EQ(std::get<Error>(second).kind, ErrorKind::kTempFile);
+  EXPECT_EQ(std::get<Error>(second).message,
+            "createtemp " + dir.path() + "/git_commit_*: file already exists");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"git_commit_0"});
 }
 
 TEST(TempFileTest, ReportsFailureToWrite) {
