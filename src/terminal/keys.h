@@ -1,0 +1,82 @@
+#pragma once
+// Turning the bytes a terminal sends into keys.
+//
+// The decoder is a parser, not a table of whole sequences: every CSI
+// (ESC "[", parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, a final
+// byte 0x40-0x7E) and every SS3 (ESC "O", optional digits, one final byte)
+// is consumed whole, however long, and the ones that name a key we know
+// come out as that key, with the modifiers the terminal sent; every other
+// one comes out as kNone. ESC before a key or a character is Alt with it.
+// Bracketed paste (ESC "[200~" ... ESC "[201~") comes out as text marked
+// `pasted`, tabs kept, each line end as kEnter, other control characters
+// dropped. Invalid UTF-8 and C1 controls are dropped everywhere.
+//
+// Bytes may arrive split anywhere, across as many Feed calls as it takes:
+// Next gives back nothing until a key is whole. A lone ESC stays pending
+// until more bytes come or the caller, after a short wait, calls Flush.
+// Memory is bounded whatever arrives: an overlong sequence is skipped, not
+// kept. Pure logic, for any byte stream.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gitmsg {
+
+enum class KeyName {
+  kText,       // `text`: characters to insert (valid UTF-8, no controls but
+               // tabs, and tabs only when pasted)
+  kEnter,      // CR or LF
+  kTab,        // typed, not pasted
+  kBackspace,  // DEL or Ctrl-H
+  kDelete,
+  kLeft,
+  kRight,
+  kUp,
+  kDown,
+  kHome,
+  kEnd,
+  kControl,    // Ctrl and a letter other than those above: `letter` 'a'-'z'
+  kNone,       // a key or sequence that means nothing to the editor
+};
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;  // Alt, Meta, or ESC before the key
+  bool ctrl = false;
+  bool operator==(const Modifiers&) const = default;
+};
+
+struct Key {
+  KeyName name = KeyName::kNone;
+  Modifiers modifiers;
+  std::string text;     // kText only; with Alt, the one character typed
+  char letter = '\0';   // kControl only
+  bool pasted = false;  // came inside a bracketed paste (kText, kEnter)
+  bool operator==(const Key&) const = default;
+};
+
+class KeyDecoder {
+ public:
+  // Adds bytes read from the terminal.
+  void Feed(std::string_view bytes);
+  // The next whole key, or nothing until more bytes come. Consecutive
+  // characters come out as one kText key, so that a paste is one insert.
+  std::optional<Key> Next();
+  // Whether bytes are held that may begin a longer key (ESC, or the start
+  // of a sequence or of a UTF-8 character).
+  bool HasPending() const;
+  // Takes what is pending as complete: a lone ESC is the Escape key
+  // (kNone), a cut-off sequence or character is dropped. Gives back the key
+  // it makes, if any.
+  std::optional<Key> Flush();
+  // Whether the decoder is inside a bracketed paste.
+  bool InPaste() const { return in_paste_; }
+
+ private:
+  std::string pending_;  // bytes fed and not yet decoded
+  bool in_paste_ = false;
+  // Implementation state as needed (bounded).
+};
+
+}  // namespace gitmsg

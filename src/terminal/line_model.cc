@@ -1,0 +1,1 @@
+#include "terminal/line_model.h"
