@@ -9,7 +9,9 @@
 #      against `git commit -q -F` of the same message in an identical copy;
 #   3. scale: a body answer of 1, 4, 16 and 64 MiB with a git that exits at
 #      once, against copying the same bytes with cp (and, for what holding
-#      them in memory costs at all, with dd through one 64 MiB buffer).
+#      them in memory costs at all, with dd through one 64 MiB buffer);
+#   4. a key on a terminal: the CPU time of one edit and its redraw inside a
+#      2,000-character answer (bench/keystroke.cc), against a millisecond.
 #
 # Usage: bench/run.sh    (from anywhere; builds its own Release binaries in
 # build/bench and build/bench-package; needs hyperfine, valgrind and
@@ -53,7 +55,7 @@ mkdir "$work/tmp" "$work/home" "$work/fakebin"
 note "building the Release binary in build/bench"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >"$work/build.log" 2>&1 &&
-  cmake --build "$build" --target git-msg >>"$work/build.log" 2>&1 ||
+  cmake --build "$build" --target git-msg keystroke_bench >>"$work/build.log" 2>&1 ||
   { cat "$work/build.log" >&2; exit 1; }
 
 # The package's binary as cpack installs it: configured as the package
@@ -294,6 +296,17 @@ pipe_s=$(median "$results" 64-pipe)
 pipe_kib=$(peak_kib sh -c "cat $work/answers-64 | PATH=$fake_path exec $gitmsg")
 row "64 MiB through a pipe (cat |)" "$(ms "$pipe_s")" "$(ms "$cp_s")" \
   "$(ratio "$pipe_s" "$cp_s")" "" "$(mib "$pipe_kib") peak"
+
+# ------------------------------------------------------------- keystroke
+
+note "keystroke: one key inside a 2,000-character answer"
+section "4. a key on a terminal: edit, layout and redraw inside a long answer"
+for characters in 2000 20000; do
+  per_key=$("$build/keystroke_bench" "$characters" 4000 | sed -n 's/.*: \([0-9.]*\) us.*/\1/p')
+  seconds=$(awk -v us="$per_key" 'BEGIN { print us / 1e6 }')
+  row "$characters characters: CPU per key" "$(ms "$seconds")" "1.00 ms" \
+    "$(ratio "$seconds" 0.001)" "< 1 ms" "$(awk -v s="$seconds" 'BEGIN { print (s < 0.001 ? "met" : "NOT MET") }')"
+done
 
 # ------------------------------------------------------------------ report
 

@@ -22,8 +22,7 @@ if(GIT_MSG_FUZZ)
   get_target_property(fuzz_library_sources git_msg_lib SOURCES)
   add_library(git_msg_fuzz_lib STATIC ${fuzz_library_sources})
   target_include_directories(git_msg_fuzz_lib PUBLIC src ${CMAKE_CURRENT_BINARY_DIR}/generated)
-  target_link_libraries(git_msg_fuzz_lib PUBLIC PkgConfig::UTF8PROC PkgConfig::LIBEDIT ${CMAKE_DL_LIBS}
-    PRIVATE git_msg_warnings)
+  target_link_libraries(git_msg_fuzz_lib PUBLIC PkgConfig::UTF8PROC PRIVATE git_msg_warnings)
   target_compile_options(git_msg_fuzz_lib PUBLIC ${fuzz_flags} -fsanitize=fuzzer-no-link)
 
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/fuzz/*_fuzz.cc)

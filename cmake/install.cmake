@@ -120,14 +120,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${git_msg_maintainer}")
 set(CPACK_DEBIAN_PACKAGE_SECTION vcs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # git is run, not linked; dpkg-shlibdeps appends the libraries it finds.
-# libedit, which the binary loads itself on a terminal (see
-# cmake/release.cmake), is not among them; its version is the oldest that
-# has every call the line editor makes, by the symbols file of libedit2.
-if(GIT_MSG_LOAD_LIBEDIT)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "git, libedit2 (>= 3.1-20140620)")
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS git)
-endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS git)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION "git-msg, run as git msg, asks for the type of a change (chosen from a

@@ -23,15 +23,6 @@
 # error to redirect, and it costs about one percent of the instructions of
 # the git commit that follows.
 #
-# The line editor's libraries (libedit, with libtinfo, libbsd and libmd)
-# are only for a terminal. The static binary carries them; they add no
-# constructor and nothing to its start. The package's binary loads the
-# system's libedit.so.2 with dlopen when the first terminal question is
-# asked, as systemd loads its optional libraries: linked, shared or static,
-# their symbols would be bound at every start, which cost 8 % more
-# instructions for `-h` with lazy binding and 36 % more with -z now. The
-# package names libedit2 among its dependencies by hand.
-#
 # Debug builds, sanitizer builds (AddressSanitizer needs the dynamic
 # loader) and machines without the static archives keep the dynamic link.
 
@@ -65,39 +56,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
   endif()
   find_library(GIT_MSG_UTF8PROC_ARCHIVE NAMES libutf8proc.a
     HINTS ${UTF8PROC_LIBRARY_DIRS})
-  # libedit with what it needs: terminfo (libtinfo), and libbsd, which
-  # needs libmd.
-  find_library(GIT_MSG_LIBEDIT_ARCHIVE NAMES libedit.a HINTS ${LIBEDIT_LIBRARY_DIRS})
-  find_library(GIT_MSG_TINFO_ARCHIVE NAMES libtinfo.a libncurses.a)
-  find_library(GIT_MSG_BSD_ARCHIVE NAMES libbsd.a)
-  find_library(GIT_MSG_MD_ARCHIVE NAMES libmd.a)
-  mark_as_advanced(GIT_MSG_UTF8PROC_ARCHIVE GIT_MSG_LIBEDIT_ARCHIVE
-    GIT_MSG_TINFO_ARCHIVE GIT_MSG_BSD_ARCHIVE GIT_MSG_MD_ARCHIVE)
-  set(git_msg_libedit_archives ${GIT_MSG_LIBEDIT_ARCHIVE} ${GIT_MSG_TINFO_ARCHIVE}
-    ${GIT_MSG_BSD_ARCHIVE} ${GIT_MSG_MD_ARCHIVE})
-  if(GIT_MSG_SHARED_LIBC)
-    # Loaded on the terminal path instead; see above.
-    set(git_msg_have_libedit_archives TRUE)
-  elseif(GIT_MSG_LIBEDIT_ARCHIVE AND GIT_MSG_TINFO_ARCHIVE AND GIT_MSG_BSD_ARCHIVE
-         AND GIT_MSG_MD_ARCHIVE)
-    set(git_msg_have_libedit_archives TRUE)
-  else()
-    set(git_msg_have_libedit_archives FALSE)
-  endif()
+  mark_as_advanced(GIT_MSG_UTF8PROC_ARCHIVE)
 
-  if(git_msg_can_link AND GIT_MSG_UTF8PROC_ARCHIVE AND git_msg_have_libedit_archives)
-    # The imported targets name the shared libraries, which a static link
-    # refuses; the archives take their place for everything in this build.
+  if(git_msg_can_link AND GIT_MSG_UTF8PROC_ARCHIVE)
+    # The imported target names the shared library, which a static link
+    # refuses; the archive takes its place for everything in this build.
     set_property(TARGET PkgConfig::UTF8PROC
       PROPERTY INTERFACE_LINK_LIBRARIES ${GIT_MSG_UTF8PROC_ARCHIVE})
-    if(GIT_MSG_SHARED_LIBC)
-      # Its header only: the program loads the library itself.
-      set_property(TARGET PkgConfig::LIBEDIT PROPERTY INTERFACE_LINK_LIBRARIES "")
-      set(GIT_MSG_LOAD_LIBEDIT ON)
-    else()
-      set_property(TARGET PkgConfig::LIBEDIT
-        PROPERTY INTERFACE_LINK_LIBRARIES ${git_msg_libedit_archives})
-    endif()
     target_link_options(git-msg PRIVATE ${git_msg_static_flags} -Wl,--gc-sections)
     list(APPEND GIT_MSG_STATIC_PACKAGES libutf8proc-dev)
     # The C++ runtime's archives come with the compiler's version of GCC.
@@ -106,12 +71,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
       list(APPEND GIT_MSG_STATIC_PACKAGES libstdc++-${git_msg_gcc_major}-dev libgcc-${git_msg_gcc_major}-dev)
     endif()
     if(NOT GIT_MSG_SHARED_LIBC)
-      list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev libedit-dev libncurses-dev libbsd-dev libmd-dev)
+      list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev)
       set(GIT_MSG_FULLY_STATIC ON)
     endif()
   else()
-    message(STATUS "Static ${git_msg_static_what} or the archives of utf8proc, "
-      "libedit, libtinfo, libbsd and libmd not found: "
+    message(STATUS "Static ${git_msg_static_what} or libutf8proc.a not found: "
       "the Release git-msg is linked dynamically and starts slower")
   endif()
 endif()

@@ -4,7 +4,7 @@
 # included, so that it needs no DLL beyond Windows' own. Debian has no
 # MinGW build of utf8proc: it is built here from Debian's own source
 # package, which scripts/install-deps.sh fetches; nothing is fetched while
-# building. Windows' console edits lines itself, so libedit is not needed.
+# building.
 
 set(GIT_MSG_UTF8PROC_SOURCE /usr/src/utf8proc CACHE PATH
   "utf8proc's sources, built along for Windows")
@@ -17,7 +17,6 @@ set(BUILD_SHARED_LIBS OFF)
 add_subdirectory(${GIT_MSG_UTF8PROC_SOURCE} ${PROJECT_BINARY_DIR}/utf8proc EXCLUDE_FROM_ALL)
 add_library(PkgConfig::UTF8PROC INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::UTF8PROC INTERFACE utf8proc)
-add_library(PkgConfig::LIBEDIT INTERFACE IMPORTED)
 
 # Every program of the build, the tests included, runs without the
 # runtimes' DLLs. The linker would stamp each one with the time it was

@@ -6,8 +6,7 @@ set -eu
 packages="g++ cmake ninja-build pkg-config git libutf8proc-dev libgtest-dev
 clang libclang-rt-14-dev valgrind openssh-client groff-base man-db
 bash-completion zsh dpkg-dev file hyperfine time lintian mandoc
-libc++-14-dev libc++abi-14-dev googletest
-libedit-dev libncurses-dev libbsd-dev libmd-dev tmux
+libc++-14-dev libc++abi-14-dev googletest tmux
 g++-mingw-w64-x86-64-posix wine wine64 zip"
 
 # utf8proc's source, from Debian's own source package, for the Windows

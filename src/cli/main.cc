@@ -11,6 +11,7 @@
 #include "commit/kept_message.h"
 #include "commit/message.h"
 #include "commit/recent_scopes.h"
+#include "commit/work_tree.h"
 #include "platform/output.h"
 #include "platform/process_setup.h"
 #include "questionnaire/questionnaire.h"
@@ -50,7 +51,15 @@ int Run(const Options& options) {
   // the run. Pipes and files are read as they come.
   Input input(StdinReader());
   std::unique_ptr<LineEditor> editor;
-  if (input.reader->IsTerminal()) editor = LineEditor::ForTerminal();
+  if (input.reader->IsTerminal()) {
+    // Answers typed by hand are not asked for where git cannot commit.
+    // Scripts keep the one git call they always had.
+    if (auto refusal = CheckWorkTree()) {
+      Err(refusal->errors);
+      return refusal->status;
+    }
+    editor = LineEditor::ForTerminal();
+  }
   if (editor != nullptr) {
     input.editor = editor.get();
     input.scopes = RecentScopes;

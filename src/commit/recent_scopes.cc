@@ -60,11 +60,11 @@ std::vector<std::string> RecentScopes() {
   auto* git_path = std::get_if<std::string>(&git);
   if (git_path == nullptr) return {};
   // Only the subject is printed, whatever the user's log settings say about
-  // signatures.
+  // signatures, and in UTF-8, whatever they say about encodings.
   ChildResult result = RunCapturingOutput(
       *git_path,
-      {"git", "log", std::string(kCommitsRead), "--no-show-signature",
-       "--format=%P%x09%s", "HEAD", "--"},
+      {"git", "-c", "i18n.logOutputEncoding=UTF-8", "log", std::string(kCommitsRead),
+       "--no-show-signature", "--format=%P%x09%s", "HEAD", "--"},
       ErrorStream::kDiscarded);
   auto* exited = std::get_if<Exited>(&result.end);
   if (exited == nullptr || exited->status != 0) return {};

@@ -70,6 +70,7 @@ struct ChildResult {
 enum class ErrorStream {
   kCaptured,   // into the same pipe as standard output
   kDiscarded,  // to /dev/null
+  kAlone,      // into the pipe, with standard output sent to /dev/null
 };
 
 // Runs `program` with `argv` (argv[0] included) in this process's directory

@@ -33,12 +33,17 @@ class SpawnSetup {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null",
                                      O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
-    if (error_stream == ErrorStream::kCaptured) {
-      posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    if (error_stream == ErrorStream::kAlone) {
+      posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null",
+                                       O_WRONLY, 0);
     } else {
+      posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
+    }
+    if (error_stream == ErrorStream::kDiscarded) {
       posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, "/dev/null",
                                        O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
     }
     posix_spawnattr_init(&attributes_);
     sigset_t all;

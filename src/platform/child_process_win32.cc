@@ -150,9 +150,10 @@ ChildResult RunCapturingOutput(const std::string& program,
   }
   handles.Hold(null_device);
 
-  HANDLE error_handle = error_stream == ErrorStream::kCaptured ? write_end : null_device;
+  HANDLE output_handle = error_stream == ErrorStream::kAlone ? null_device : write_end;
+  HANDLE error_handle = error_stream == ErrorStream::kDiscarded ? null_device : write_end;
   PROCESS_INFORMATION process{};
-  DWORD start_error = Start(program, WindowsCommandLine(argv), null_device, write_end,
+  DWORD start_error = Start(program, WindowsCommandLine(argv), null_device, output_handle,
                             error_handle, process);
   // The child has its copies: ours would keep the pipe from ending.
   handles.Close(write_end);

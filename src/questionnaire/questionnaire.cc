@@ -12,27 +12,13 @@ struct Reply {
   ReadEnd end;
 };
 
-ReadEnd FromEditor(EditEnd end) {
-  switch (end) {
-    case EditEnd::kLine:
-      return ReadEnd::kNewline;
-    case EditEnd::kEndOfInput:
-      return ReadEnd::kEndOfInput;
-    case EditEnd::kError:
-      return ReadEnd::kError;
-    case EditEnd::kNoMemory:
-      return ReadEnd::kNoMemory;
-  }
-  return ReadEnd::kError;
-}
-
 // `offer` is what the line editor offers besides editing; none if null.
 Reply Ask(const Input& input, std::string_view question,
           const LineOffer* offer = nullptr) {
   Reply reply{{}, ReadEnd::kNewline};
   if (input.editor != nullptr) {
-    reply.end = FromEditor(
-        input.editor->ReadLine(question, offer != nullptr ? *offer : LineOffer{}, reply.text));
+    reply.end =
+        input.editor->ReadLine(question, offer != nullptr ? *offer : LineOffer{}, reply.text);
   } else {
     Out(question);
     reply.end = input.reader->ReadLine(reply.text);

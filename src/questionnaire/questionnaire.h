@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/line_editor.h"
-#include "questionnaire/line_reader.h"
+#include "terminal/line_editor.h"
+#include "terminal/line_reader.h"
 
 namespace gitmsg {
 

@@ -1,1 +1,411 @@
 #include "terminal/keys.h"
+
+#include <charconv>
+#include <utility>
+
+#include "platform/unicode.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+// The longest body (parameter and intermediate bytes, or SS3 digits) of a
+// sequence we decode. No key we know comes near it.
+constexpr size_t kMaxBody = 32;
+
+// What the bytes at the front of the unread input make.
+struct Step {
+  bool ready = false;         // false: they may begin a longer key
+  size_t length = 0;          // bytes taken
+  std::optional<Key> key;     // nothing when the bytes are dropped
+  std::optional<bool> paste;  // set by a paste mark: inside a paste from here
+  bool pasted_cr = false;
+  // Replaces the bytes taken: the bounded stand-in for an unended sequence.
+  std::string stand_in;
+};
+
+Step Taken(size_t length, std::optional<Key> key = std::nullopt) {
+  Step step;
+  step.ready = true;
+  step.length = length;
+  step.key = std::move(key);
+  return step;
+}
+
+unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
+bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+bool IsBody(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
+bool IsFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+Key Named(KeyName name, Modifiers modifiers = {}) {
+  Key key;
+  if (name == KeyName::kNone) return key;  // a kNone key carries nothing
+  key.name = name;
+  key.modifiers = modifiers;
+  return key;
+}
+
+Key WithAlt(Key key) {
+  if (key.name != KeyName::kNone) key.modifiers.alt = true;
+  return key;
+}
+
+Modifiers ModifiersOf(bool shift, bool alt, bool ctrl) {
+  Modifiers modifiers;
+  modifiers.shift = shift;
+  modifiers.alt = alt;
+  modifiers.ctrl = ctrl;
+  return modifiers;
+}
+
+// xterm's modifier parameter: 1 plus the bits shift 1, alt 2, ctrl 4 and
+// meta 8 (which is Alt to us). Other bits (Caps Lock, Num Lock) are ignored.
+Modifiers FromParameter(unsigned parameter) {
+  if (parameter == 0) return {};
+  unsigned bits = parameter - 1;
+  return ModifiersOf((bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0);
+}
+
+KeyName CursorKey(char final) {
+  switch (final) {
+    case 'A': return KeyName::kUp;
+    case 'B': return KeyName::kDown;
+    case 'C': return KeyName::kRight;
+    case 'D': return KeyName::kLeft;
+    case 'H': return KeyName::kHome;
+    case 'F': return KeyName::kEnd;
+    default: return KeyName::kNone;
+  }
+}
+
+// The number in "ESC [ n ~" (and rxvt's "n ^", "n @", "n $").
+KeyName EditingKey(unsigned number) {
+  switch (number) {
+    case 1: case 7: return KeyName::kHome;
+    case 4: case 8: return KeyName::kEnd;
+    case 3: return KeyName::kDelete;
+    default: return KeyName::kNone;
+  }
+}
+
+bool ParseNumber(std::string_view digits, unsigned& number) {
+  const char* end = digits.data() + digits.size();
+  auto [stop, error] = std::from_chars(digits.data(), end, number);
+  return !digits.empty() && error == std::errc() && stop == end;
+}
+
+// Up to two numbers separated by ';', the only parameters our keys have.
+struct Parameters {
+  unsigned values[2] = {0, 0};
+  size_t count = 0;
+};
+
+std::optional<Parameters> ParseParameters(std::string_view body) {
+  Parameters parameters;
+  if (body.empty()) return parameters;
+  for (size_t start = 0;;) {
+    size_t end = body.find(';', start);
+    if (parameters.count == 2 ||
+        !ParseNumber(body.substr(start, end - start),
+                     parameters.values[parameters.count++])) {
+      return std::nullopt;
+    }
+    if (end == std::string_view::npos) return parameters;
+    start = end + 1;
+  }
+}
+
+Key CsiKey(std::string_view body, char final) {
+  std::optional<Parameters> parameters = ParseParameters(body);
+  if (!parameters) return {};
+  size_t count = parameters->count;
+  unsigned first = parameters->values[0];
+  Modifiers modifiers =
+      count == 2 ? FromParameter(parameters->values[1]) : Modifiers{};
+  switch (final) {
+    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
+      if (count == 1 || (count == 2 && first != 1)) return {};
+      return Named(CursorKey(final), modifiers);
+    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and an arrow
+      if (count != 0) return {};
+      return Named(CursorKey(static_cast<char>(final - 'a' + 'A')),
+                   ModifiersOf(true, false, false));
+    case '~':
+      return count == 0 ? Key{} : Named(EditingKey(first), modifiers);
+    case '^':  // rxvt: Ctrl, Ctrl and Shift, Shift
+    case '@':
+    case '$':
+      if (count != 1) return {};
+      return Named(EditingKey(first),
+                   ModifiersOf(final != '^', false, final != '$'));
+    default:
+      return {};
+  }
+}
+
+Key Ss3Key(std::string_view digits, char final) {
+  unsigned parameter = 0;
+  if (!digits.empty() && !ParseNumber(digits, parameter)) return {};
+  Modifiers modifiers = FromParameter(parameter);
+  if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl and an arrow
+    modifiers.ctrl = true;
+    final = static_cast<char>(final - 'a' + 'A');
+  }
+  return Named(CursorKey(final), modifiers);
+}
+
+// An unended sequence waits for its end. Once its body is longer than any
+// we decode, it is kept as a stand-in of bounded length and the same shape
+// (plain digits or not, which decides whether '$' ends it), so that it
+// still ends where it would have and comes out as kNone, and memory stays
+// bounded however long it goes on.
+Step Unended(std::string_view bytes, size_t body_start, bool digits) {
+  if (bytes.size() - body_start <= kMaxBody + 1) return {};
+  Step step = Taken(bytes.size());
+  step.stand_in.append(bytes.substr(0, body_start));
+  step.stand_in.append(kMaxBody + 1, digits ? '0' : ' ');
+  return step;
+}
+
+enum class BodyEnd { kUnended, kFinal, kAborted };
+struct BodyScan {
+  size_t length = 0;
+  BodyEnd end = BodyEnd::kUnended;
+  bool digits = true;  // the body is plain digits
+};
+
+BodyScan ScanCsiBody(std::string_view rest) {
+  BodyScan scan;
+  for (; scan.length < rest.size(); ++scan.length) {
+    unsigned char byte = Byte(rest[scan.length]);
+    // rxvt ends Shift keys with '$', elsewhere an intermediate byte.
+    bool rxvt_shift = byte == '$' && scan.length > 0 && scan.digits;
+    if (IsFinal(byte) || rxvt_shift) {
+      scan.end = BodyEnd::kFinal;
+      return scan;
+    }
+    if (!IsBody(byte)) {
+      scan.end = BodyEnd::kAborted;
+      return scan;
+    }
+    scan.digits = scan.digits && IsDigit(byte);
+  }
+  return scan;
+}
+
+// `introducer` is the index of the '['; before it, ESC or (Alt) ESC ESC.
+Step DecodeCsi(std::string_view bytes, size_t introducer) {
+  size_t body_start = introducer + 1;
+  std::string_view rest = bytes.substr(body_start);
+  if (!rest.empty() && rest[0] == '[') {
+    // The Linux console's F1-F5, "ESC [ [" and a letter: the letter is part
+    // of the key, not text typed after it.
+    if (rest.size() < 2) return {};
+    return Taken(body_start + (IsFinal(Byte(rest[1])) ? 2 : 1), Key{});
+  }
+  BodyScan scan = ScanCsiBody(rest);
+  if (scan.end == BodyEnd::kUnended) {
+    return Unended(bytes, body_start, scan.digits);
+  }
+  // An aborted sequence leaves the byte that broke it to be decoded afresh.
+  if (scan.end == BodyEnd::kAborted) {
+    return Taken(body_start + scan.length, Key{});
+  }
+  size_t length = body_start + scan.length + 1;
+  std::string_view body = rest.substr(0, scan.length);
+  char final = rest[scan.length];
+  if (scan.length > kMaxBody) return Taken(length, Key{});
+  if (final == '~' && (body == "200" || body == "201")) {
+    Step step = Taken(length);
+    step.paste = body == "200";
+    return step;
+  }
+  Key key = CsiKey(body, final);
+  return Taken(length, introducer == 2 ? WithAlt(key) : key);
+}
+
+Step DecodeSs3(std::string_view bytes, size_t introducer) {
+  size_t digits_start = introducer + 1;
+  size_t end = digits_start;
+  while (end < bytes.size() && IsDigit(Byte(bytes[end]))) ++end;
+  if (end == bytes.size()) return Unended(bytes, digits_start, true);
+  if (!IsFinal(Byte(bytes[end]))) return Taken(end, Key{});
+  if (end - digits_start > kMaxBody) return Taken(end + 1, Key{});
+  Key key = Ss3Key(bytes.substr(digits_start, end - digits_start), bytes[end]);
+  return Taken(end + 1, introducer == 2 ? WithAlt(key) : key);
+}
+
+Key ControlKey(unsigned char byte) {
+  switch (byte) {
+    case '\r': case '\n': return Named(KeyName::kEnter);
+    case '\t': return Named(KeyName::kTab);
+    case 0x08: case 0x7F: return Named(KeyName::kBackspace);
+    default: break;
+  }
+  if (byte < 0x01 || byte > 0x1A) return {};
+  Key key = Named(KeyName::kControl);
+  key.letter = static_cast<char>('a' + byte - 1);
+  return key;
+}
+
+// Whether `bytes` begin a valid character that the end of the input cuts
+// off. Completing them with the lowest and with the highest continuation
+// byte meets the range every lead byte allows its second byte.
+bool IsCutOff(std::string_view bytes) {
+  if (bytes.size() >= 4) return false;
+  for (char filler : {'\x80', '\xbf'}) {
+    std::string completed(bytes);
+    completed.append(4 - bytes.size(), filler);
+    Decoded decoded = DecodeFirst(completed);
+    if (decoded.valid && decoded.width > bytes.size()) return true;
+  }
+  return false;
+}
+
+// One printable character; invalid bytes and C1 controls are dropped.
+Step DecodeCharacter(std::string_view bytes, bool pasted) {
+  Decoded decoded = DecodeFirst(bytes);
+  if (!decoded.valid) return IsCutOff(bytes) ? Step{} : Taken(1);
+  char32_t code_point = decoded.code_point;
+  if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F)) {
+    return Taken(decoded.width);
+  }
+  Key key = Named(KeyName::kText);
+  key.text = bytes.substr(0, decoded.width);
+  key.pasted = pasted;
+  return Taken(decoded.width, std::move(key));
+}
+
+Step DecodeTyped(std::string_view bytes);
+
+// ESC ESC and a sequence is Alt with the sequence's key. Before anything
+// else, the first ESC is an Escape key press of its own (kNone) and the
+// second starts afresh, so that a stray Escape costs the user nothing.
+Step DecodeEscape(std::string_view bytes) {
+  size_t introducer = bytes.size() > 1 && bytes[1] == kEscape ? 2 : 1;
+  if (bytes.size() <= introducer) return {};
+  if (bytes[introducer] == '[') return DecodeCsi(bytes, introducer);
+  if (bytes[introducer] == 'O') return DecodeSs3(bytes, introducer);
+  if (introducer == 2) return Taken(1, Key{});
+  Step after = DecodeTyped(bytes.substr(1));
+  if (!after.ready) return after;
+  if (!after.key) return Taken(1, Key{});  // the byte after it is dropped
+  return Taken(1 + after.length, WithAlt(*after.key));
+}
+
+Step DecodeTyped(std::string_view bytes) {
+  unsigned char first = Byte(bytes[0]);
+  if (first == kEscape) return DecodeEscape(bytes);
+  if (IsControl(first)) return Taken(1, ControlKey(first));
+  return DecodeCharacter(bytes, false);
+}
+
+// Inside a paste, ESC only matters as the start of a paste mark; the paste
+// end is taken whole however it was split, and a paste start is dropped.
+Step DecodePasteMark(std::string_view bytes) {
+  for (std::string_view mark : {kPasteEnd, kPasteStart}) {
+    if (bytes.substr(0, mark.size()) == mark) {
+      Step step = Taken(mark.size());
+      if (mark == kPasteEnd) step.paste = false;
+      return step;
+    }
+    if (bytes.size() < mark.size() && mark.substr(0, bytes.size()) == bytes) {
+      return {};
+    }
+  }
+  return Taken(1);
+}
+
+Step DecodePasted(std::string_view bytes, bool after_pasted_cr) {
+  unsigned char first = Byte(bytes[0]);
+  if (first == kEscape) return DecodePasteMark(bytes);
+  if (first == '\n' && after_pasted_cr) return Taken(1);  // CRLF's LF
+  if (first == '\r' || first == '\n') {
+    Key enter = Named(KeyName::kEnter);
+    enter.pasted = true;
+    Step step = Taken(1, enter);
+    step.pasted_cr = first == '\r';
+    return step;
+  }
+  if (first == '\t') {
+    Key tab = Named(KeyName::kText);
+    tab.text = "\t";
+    tab.pasted = true;
+    return Taken(1, tab);
+  }
+  if (IsControl(first)) return Taken(1);
+  return DecodeCharacter(bytes, true);
+}
+
+bool IsPlainText(const Key& key) {
+  return key.name == KeyName::kText && key.modifiers == Modifiers{};
+}
+
+}  // namespace
+
+void KeyDecoder::Feed(std::string_view bytes) {
+  pending_.erase(0, start_);
+  start_ = 0;
+  pending_.append(bytes);
+}
+
+// Plain characters, all typed or all pasted, join one kText key; any other
+// key ends the batch and is left for the next call.
+std::optional<Key> KeyDecoder::Next() {
+  std::optional<Key> found;
+  for (;;) {
+    std::string_view unread = Unread();
+    if (unread.empty()) break;
+    Step step = in_paste_ ? DecodePasted(unread, after_pasted_cr_)
+                          : DecodeTyped(unread);
+    if (!step.ready) break;
+    bool batching = found.has_value();
+    if (batching && step.key &&
+        (!IsPlainText(*step.key) || step.key->pasted != found->pasted)) {
+      break;
+    }
+    if (step.stand_in.empty()) {
+      start_ += step.length;
+    } else {
+      pending_.replace(start_, step.length, step.stand_in);
+    }
+    if (step.paste) in_paste_ = *step.paste;
+    after_pasted_cr_ = step.pasted_cr;
+    if (!step.key) continue;
+    if (batching) {
+      found->text += step.key->text;
+      continue;
+    }
+    found = std::move(step.key);
+    if (!IsPlainText(*found)) break;
+  }
+  if (start_ == pending_.size()) {
+    pending_.clear();
+    start_ = 0;
+  }
+  return found;
+}
+
+bool KeyDecoder::HasPending() const { return start_ < pending_.size(); }
+
+// Meant for when Next gives nothing; a key that Next would give comes first,
+// and what follows it stays pending.
+std::optional<Key> KeyDecoder::Flush() {
+  if (std::optional<Key> key = Next()) return key;
+  std::string_view unread = Unread();
+  bool escape_key = !in_paste_ && !unread.empty() &&
+                    unread.find_first_not_of(kEscape) == std::string_view::npos;
+  pending_.clear();
+  start_ = 0;
+  if (escape_key) return Key{};
+  return std::nullopt;
+}
+
+std::string_view KeyDecoder::Unread() const {
+  return std::string_view(pending_).substr(start_);
+}
+
+}  // namespace gitmsg

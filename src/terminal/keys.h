@@ -17,6 +17,7 @@
 // Memory is bounded whatever arrives: an overlong sequence is skipped, not
 // kept. Pure logic, for any byte stream.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,9 +75,17 @@ class KeyDecoder {
   bool InPaste() const { return in_paste_; }
 
  private:
-  std::string pending_;  // bytes fed and not yet decoded
+  std::string_view Unread() const;
+
+  // Bytes fed; those before `start_` are decoded. Feed drops those, and Next
+  // empties the string once all is decoded, so that it holds little more
+  // than what the caller has not taken yet.
+  std::string pending_;
+  size_t start_ = 0;
   bool in_paste_ = false;
-  // Implementation state as needed (bounded).
+  // A pasted CR came last, so that an LF right after it, even one read
+  // later, ends no second line.
+  bool after_pasted_cr_ = false;
 };
 
 }  // namespace gitmsg

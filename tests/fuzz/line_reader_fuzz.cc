@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "questionnaire/line_reader.h"
+#include "terminal/line_reader.h"
 
 namespace gitmsg::fuzz {
 namespace {

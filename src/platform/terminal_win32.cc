@@ -1,0 +1,20 @@
+#include "platform/terminal.h"
+
+namespace gitmsg {
+
+// The Windows console edits a line itself (ReadConsoleW), with its own keys
+// and history, so answers are read as from a pipe and nothing below is
+// called.
+bool TerminalCanEdit() { return false; }
+
+WindowSize TerminalSize() { return {80, 24}; }
+
+bool EnterRawMode(std::string_view) { return false; }
+
+void LeaveRawMode() {}
+
+TerminalEvent WaitForTerminal(int) { return TerminalEvent::kError; }
+
+size_t ReadTerminal(char*, size_t) { return 0; }
+
+}  // namespace gitmsg

@@ -1,0 +1,85 @@
+#pragma once
+// Editing an answer on a terminal, grapheme cluster by grapheme cluster.
+//
+// LineEditor reads keys from the terminal on standard input and draws the
+// prompt and the answer on standard output, with the emacs keys of a shell
+// line (the README lists them). It knows a prompt, words to complete and a
+// list to walk, and nothing of what the answer is for: Tab completes the
+// text before the cursor from the words, and, where the caller asks for it,
+// Up and Down walk them.
+//
+// The terminal is in raw mode only while a line is read, with bracketed
+// paste on; both are undone before ReadLine gives back, and on the signals
+// that end or stop the process (platform/terminal.h). Keys typed or pasted
+// ahead are kept for the next ReadLine, so that six pasted lines answer six
+// questions. Whatever is written to standard output must be complete
+// before ReadLine is called, and the prompt must start at the beginning of
+// a row and hold no control character.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/keys.h"
+#include "terminal/line_model.h"
+#include "terminal/line_reader.h"
+#include "terminal/screen.h"
+
+namespace gitmsg {
+
+// What a line offers besides editing. `words` gives the list, first (newest)
+// word first; it is called only when Tab or Up first needs it, so a list
+// that costs something to make is made only when wanted. Words that are not
+// valid UTF-8, or that hold a control character, are not offered. Without
+// `words`, Tab, Up and Down do nothing.
+struct LineOffer {
+  std::function<const std::vector<std::string>&()> words;
+  bool walk = false;  // Up and Down walk `words`
+};
+
+class LineEditor {
+ public:
+  // The editor for the terminal on standard input and output, or nullptr
+  // where answers are to be read as lines (platform/terminal.h says when).
+  static std::unique_ptr<LineEditor> ForTerminal();
+
+  // Shows `prompt` and reads one line into `line`, without its line end:
+  // kNewline for Enter, kEndOfInput for Ctrl-D on an empty line (the line
+  // is empty), kError when the terminal cannot be read or set, kNoMemory
+  // when the line outgrew memory (it is empty then).
+  ReadEnd ReadLine(std::string_view prompt, const LineOffer& offer, std::string& line);
+
+ private:
+  enum class Step { kGoOn, kEnter, kEndOfInput };
+
+  LineEditor() = default;
+  ReadEnd ReadLineOrThrow(std::string_view prompt, std::string& line);
+  // Reads and applies keys until the line ends.
+  ReadEnd EditUntilEnd();
+  Step Apply(const Key& key);
+  Step ApplyControl(char letter);
+  void Complete();
+  void Walk(int step);
+  const std::vector<std::string>& Words();
+  void Draw();
+  void Finish(Step how);
+
+  KeyDecoder keys_;  // kept from one line to the next
+  Screen screen_;
+  LineModel model_;
+  std::string_view prompt_;
+  const LineOffer* offer_ = nullptr;
+  int columns_ = 80;
+  int rows_ = 24;
+  // The offer's words that can be shown, once asked for.
+  std::vector<std::string> words_;
+  bool words_loaded_ = false;
+  // Up and Down: the line as last seen at each place of the walk, the one
+  // being typed first, so that no edit is lost by walking away from it.
+  std::vector<std::string> walked_;
+  size_t walk_at_ = 0;
+};
+
+}  // namespace gitmsg

@@ -1,0 +1,57 @@
+#pragma once
+// The bytes that draw a prompt and an answer on an ECMA-48 terminal, and
+// where the cursor is left.
+//
+// Every draw is of the whole: back up to the first row drawn last time,
+// erase to the end of the screen, write the rows, put the cursor in place.
+// Nothing is assumed of the terminal but carriage return, line feed, cursor
+// up and forward (CUU, CUF) and erase in display (ED), which every terminal
+// in use speaks. Where prompt and answer take more rows than the window
+// has, only the rows around the cursor are drawn, so that the first row
+// drawn is always on the screen to come back to. Pure logic: the caller
+// writes the bytes.
+
+#include <string>
+
+#include "terminal/layout.h"
+
+namespace gitmsg {
+
+class Screen {
+ public:
+  // Draws `layout` with the cursor at `cursor` (one of its positions) over
+  // what was drawn last, in a window `window_rows` high.
+  std::string Draw(const Layout& layout, ScreenPosition cursor, int window_rows);
+  // The next Draw starts on the cursor's row, over nothing: for a new
+  // answer, and after the screen was cleared or written below.
+  void Forget();
+  // The window changed size and the terminal re-wrapped the rows drawn, as
+  // terminals do: the cursor now stands at `cursor`, its place in the
+  // layout at the new width.
+  void Rewrapped(ScreenPosition cursor);
+
+ private:
+  bool drawn_ = false;
+  int top_ = 0;         // the layout's row drawn first
+  int cursor_row_ = 0;  // the cursor's row, from the first row drawn
+};
+
+// The bytes a terminal's echo of a line end would leave after the answer
+// that Draw left the cursor at the end of: the cursor at the start of the
+// next row.
+std::string LeaveLine(const Layout& layout);
+
+// The bytes that take the cursor from the end of a prompt filled to the
+// last column, where Draw leaves it on the row below, back to that
+// column's end, as a terminal leaves it after printing the prompt: so that
+// what the caller writes next lands where it would have without editing.
+// Empty when the prompt does not end at a row's end.
+std::string BackToRowEnd(const Layout& layout, int columns);
+
+// Escape sequences.
+std::string CursorUp(int rows);
+std::string CursorForward(int columns);
+inline constexpr const char* kEraseBelow = "\x1b[J";
+inline constexpr const char* kClearScreen = "\x1b[H\x1b[2J";
+
+}  // namespace gitmsg
