@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/unicode.h"
+#include "terminal/key_names.h"
 
 namespace gitmsg {
 namespace {
@@ -40,121 +41,9 @@ bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 bool IsBody(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
 
-Key Named(KeyName name, Modifiers modifiers = {}) {
-  Key key;
-  if (name == KeyName::kNone) return key;  // a kNone key carries nothing
-  key.name = name;
-  key.modifiers = modifiers;
-  return key;
-}
-
 Key WithAlt(Key key) {
   if (key.name != KeyName::kNone) key.modifiers.alt = true;
   return key;
-}
-
-Modifiers ModifiersOf(bool shift, bool alt, bool ctrl) {
-  Modifiers modifiers;
-  modifiers.shift = shift;
-  modifiers.alt = alt;
-  modifiers.ctrl = ctrl;
-  return modifiers;
-}
-
-// xterm's modifier parameter: 1 plus the bits shift 1, alt 2, ctrl 4 and
-// meta 8 (which is Alt to us). Other bits (Caps Lock, Num Lock) are ignored.
-Modifiers FromParameter(unsigned parameter) {
-  if (parameter == 0) return {};
-  unsigned bits = parameter - 1;
-  return ModifiersOf((bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0);
-}
-
-KeyName CursorKey(char final) {
-  switch (final) {
-    case 'A': return KeyName::kUp;
-    case 'B': return KeyName::kDown;
-    case 'C': return KeyName::kRight;
-    case 'D': return KeyName::kLeft;
-    case 'H': return KeyName::kHome;
-    case 'F': return KeyName::kEnd;
-    default: return KeyName::kNone;
-  }
-}
-
-// The number in "ESC [ n ~" (and rxvt's "n ^", "n @", "n $").
-KeyName EditingKey(unsigned number) {
-  switch (number) {
-    case 1: case 7: return KeyName::kHome;
-    case 4: case 8: return KeyName::kEnd;
-    case 3: return KeyName::kDelete;
-    default: return KeyName::kNone;
-  }
-}
-
-bool ParseNumber(std::string_view digits, unsigned& number) {
-  const char* end = digits.data() + digits.size();
-  auto [stop, error] = std::from_chars(digits.data(), end, number);
-  return !digits.empty() && error == std::errc() && stop == end;
-}
-
-// Up to two numbers separated by ';', the only parameters our keys have.
-struct Parameters {
-  unsigned values[2] = {0, 0};
-  size_t count = 0;
-};
-
-std::optional<Parameters> ParseParameters(std::string_view body) {
-  Parameters parameters;
-  if (body.empty()) return parameters;
-  for (size_t start = 0;;) {
-    size_t end = body.find(';', start);
-    if (parameters.count == 2 ||
-        !ParseNumber(body.substr(start, end - start),
-                     parameters.values[parameters.count++])) {
-      return std::nullopt;
-    }
-    if (end == std::string_view::npos) return parameters;
-    start = end + 1;
-  }
-}
-
-Key CsiKey(std::string_view body, char final) {
-  std::optional<Parameters> parameters = ParseParameters(body);
-  if (!parameters) return {};
-  size_t count = parameters->count;
-  unsigned first = parameters->values[0];
-  Modifiers modifiers =
-      count == 2 ? FromParameter(parameters->values[1]) : Modifiers{};
-  switch (final) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
-      if (count == 1 || (count == 2 && first != 1)) return {};
-      return Named(CursorKey(final), modifiers);
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and an arrow
-      if (count != 0) return {};
-      return Named(CursorKey(static_cast<char>(final - 'a' + 'A')),
-                   ModifiersOf(true, false, false));
-    case '~':
-      return count == 0 ? Key{} : Named(EditingKey(first), modifiers);
-    case '^':  // rxvt: Ctrl, Ctrl and Shift, Shift
-    case '@':
-    case '$':
-      if (count != 1) return {};
-      return Named(EditingKey(first),
-                   ModifiersOf(final != '^', false, final != '$'));
-    default:
-      return {};
-  }
-}
-
-Key Ss3Key(std::string_view digits, char final) {
-  unsigned parameter = 0;
-  if (!digits.empty() && !ParseNumber(digits, parameter)) return {};
-  Modifiers modifiers = FromParameter(parameter);
-  if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl and an arrow
-    modifiers.ctrl = true;
-    final = static_cast<char>(final - 'a' + 'A');
-  }
-  return Named(CursorKey(final), modifiers);
 }
 
 // An unended sequence waits for its end. Once its body is longer than any
@@ -238,18 +127,6 @@ Step DecodeSs3(std::string_view bytes, size_t introducer) {
   return Taken(end + 1, introducer == 2 ? WithAlt(key) : key);
 }
 
-Key ControlKey(unsigned char byte) {
-  switch (byte) {
-    case '\r': case '\n': return Named(KeyName::kEnter);
-    case '\t': return Named(KeyName::kTab);
-    case 0x08: case 0x7F: return Named(KeyName::kBackspace);
-    default: break;
-  }
-  if (byte < 0x01 || byte > 0x1A) return {};
-  Key key = Named(KeyName::kControl);
-  key.letter = static_cast<char>('a' + byte - 1);
-  return key;
-}
 
 // Whether `bytes` begin a valid character that the end of the input cuts
 // off. Completing them with the lowest and with the highest continuation

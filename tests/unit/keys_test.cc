@@ -225,8 +225,8 @@ TEST(KeyDecoderTest, Ss3Keys) {
       {"\x1bO5D\x1bO2A", {K(kLeft, kCtrl), K(kUp, kShift)}},
       {"\x1bOa\x1bOb\x1bOc\x1bOd",
        {K(kUp, kCtrl), K(kDown, kCtrl), K(kRight, kCtrl), K(kLeft, kCtrl)}},
-      {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1bOM",
-       {kNothing, kNothing, kNothing, kNothing, kNothing}},
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", {kNothing, kNothing, kNothing, kNothing}},
+      {"\x1bOM", {K(kEnter)}},  // the keypad's Enter
       {"\x1bO" + std::string(1000, '5') + "Dx", {kNothing, Text("x")}},
       {"\x1bO1\x01", {kNothing, Ctrl('a')}},
   };

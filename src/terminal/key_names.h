@@ -1,0 +1,22 @@
+#pragma once
+// The keys that whole sequences and control bytes name, for the key
+// decoder (terminal/keys.h): xterm's forms with their modifier parameter,
+// rxvt's, and the old SS3 ones. Whatever names nothing we know is kNone.
+
+#include <string_view>
+
+#include "terminal/keys.h"
+
+namespace gitmsg {
+
+// A key with no text; a kNone key carries no modifiers either.
+Key Named(KeyName name, Modifiers modifiers = {});
+
+// ESC "[" `body` `final`: `body` is the parameter and intermediate bytes.
+Key CsiKey(std::string_view body, char final);
+// ESC "O" `digits` `final`.
+Key Ss3Key(std::string_view digits, char final);
+// A C0 control byte or DEL typed alone.
+Key ControlKey(unsigned char byte);
+
+}  // namespace gitmsg
