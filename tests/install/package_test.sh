@@ -58,16 +58,20 @@ expect_eq "Section" "$(field Section)" vcs
 depends=$(field Depends | sed 's/ ([^)]*)//g; s/, /\n/g')
 grep -qx git <<<"$depends" || fail "Depends lacks git: $(field Depends)"
 dpkg-deb -x "$deb" "$scratch/root"
+holders=""
 for library in $(readelf -d "$scratch/root/usr/bin/git-msg" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   owners=$(dpkg -S "*/$library" | cut -d: -f1 | sed 's/, /\n/g')
   grep -qxF -f <(echo "$owners") <<<"$depends" ||
     fail "Depends has none of the packages holding $library ($(echo $owners)): $(field Depends)"
+  holders+=$owners$'\n'
 done
-# libedit, which the binary loads itself on a terminal, is not among them;
-# the package names it by hand.
-if grep -q 'libedit\.so\.2' "$scratch/root/usr/bin/git-msg"; then
-  grep -qx libedit2 <<<"$depends" || fail "Depends lacks libedit2, which git-msg loads: $(field Depends)"
-fi
+# And nothing more: the binary loads no library of its own accord, so a
+# package named by hand beside git would be a stale one.
+while IFS= read -r package; do
+  [[ $package == git ]] && continue
+  grep -qxF -- "$package" <<<"$holders" ||
+    fail "Depends names $package, which holds no library the binary links: $(field Depends)"
+done <<<"$depends"
 
 # What the package holds runs and is what was installed from the build,
 # the binary fully stripped, down to the compiler's notes.

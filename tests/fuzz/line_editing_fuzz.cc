@@ -1,0 +1,113 @@
+// What a terminal may send, decoded into keys and applied to an answer, over
+// any bytes in any pieces: a paste, a broken terminal or a hostile program
+// writing to it.
+//
+// Properties:
+// - each text key is valid UTF-8 without control characters, but for tabs
+//   in pasted text, and a key with Alt carries one character at most;
+// - the decoder never holds more than a bounded number of bytes undecoded;
+// - the answer stays valid UTF-8 without control characters but tabs, its
+//   cursor stands at one of its cluster boundaries, which ascend from 0 to
+//   its end;
+// - the layout of the answer gives a position per boundary, in order, each
+//   inside the terminal's width.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "platform/unicode.h"
+#include "terminal/keys.h"
+#include "terminal/layout.h"
+#include "terminal/line_model.h"
+#include "text/grapheme.h"
+
+namespace {
+
+using gitmsg::fuzz::Require;
+
+void CheckText(std::string_view text, bool tabs_allowed, const char* what) {
+  while (!text.empty()) {
+    gitmsg::Decoded character = gitmsg::DecodeFirst(text);
+    Require(character.valid, what);
+    Require(!gitmsg::IsControl(character.code_point) ||
+                (tabs_allowed && character.code_point == U'\t'),
+            what);
+    text.remove_prefix(character.width);
+  }
+}
+
+void Apply(const gitmsg::Key& key, gitmsg::LineModel& model) {
+  using gitmsg::KeyName;
+  switch (key.name) {
+    case KeyName::kText: model.Insert(key.text); break;
+    case KeyName::kBackspace: model.DeleteBefore(); break;
+    case KeyName::kDelete: model.DeleteAfter(); break;
+    case KeyName::kLeft: key.modifiers.ctrl ? model.MoveWordLeft() : model.MoveLeft(); break;
+    case KeyName::kRight: key.modifiers.ctrl ? model.MoveWordRight() : model.MoveRight(); break;
+    case KeyName::kHome: model.MoveHome(); break;
+    case KeyName::kEnd: model.MoveEnd(); break;
+    case KeyName::kUp: model.DeleteWordBefore(); break;
+    case KeyName::kDown: model.DeleteWordAfter(); break;
+    case KeyName::kControl:
+      if (key.letter == 'w') model.DeleteSpacedWordBefore();
+      if (key.letter == 'k') model.DeleteToEnd();
+      if (key.letter == 'u') model.DeleteAll();
+      break;
+    default: break;
+  }
+}
+
+void CheckModel(const gitmsg::LineModel& model, int columns) {
+  CheckText(model.text(), true, "the answer holds invalid UTF-8 or a control character");
+  const auto& boundaries = model.boundaries();
+  Require(!boundaries.empty() && boundaries.front() == 0 &&
+              boundaries.back() == model.text().size(),
+          "the boundaries do not span the answer");
+  bool cursor_found = false;
+  for (size_t i = 0; i < boundaries.size(); ++i) {
+    if (i > 0) Require(boundaries[i] > boundaries[i - 1], "the boundaries do not ascend");
+    cursor_found = cursor_found || boundaries[i] == model.cursor();
+  }
+  Require(cursor_found, "the cursor is not at a boundary");
+  gitmsg::Layout layout = gitmsg::LayOut("> ", model.text(), boundaries, columns);
+  Require(layout.positions.size() == boundaries.size(), "a boundary has no position");
+  for (size_t i = 0; i < layout.positions.size(); ++i) {
+    const gitmsg::ScreenPosition& at = layout.positions[i];
+    Require(at.column >= 0 && at.column < columns, "a position is outside the row");
+    if (i > 0) {
+      const gitmsg::ScreenPosition& before = layout.positions[i - 1];
+      Require(at.row > before.row || (at.row == before.row && at.column >= before.column),
+              "the positions go backwards");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // The first byte sets the size of the pieces the rest arrives in, the
+  // second the terminal's width.
+  size_t piece = data[0] % 16 + 1;
+  int columns = data[1] % 100 + 2;
+  std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  gitmsg::KeyDecoder decoder;
+  gitmsg::LineModel model;
+  for (size_t at = 0; at <= bytes.size(); at += piece) {
+    if (at < bytes.size()) decoder.Feed(bytes.substr(at, piece));
+    while (auto key = at < bytes.size() ? decoder.Next() : decoder.Flush()) {
+      if (key->name == gitmsg::KeyName::kText) {
+        CheckText(key->text, key->pasted, "a text key holds what it must not");
+        Require(!key->modifiers.alt || gitmsg::GraphemeEnd(key->text, 0) == key->text.size(),
+                "an Alt key carries more than a character");
+      }
+      Apply(*key, model);
+      if (at >= bytes.size()) break;
+    }
+    CheckModel(model, columns);
+  }
+  return 0;
+}
