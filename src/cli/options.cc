@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/child_process.h"
 #include "platform/output.h"
 #include "platform/temp_file.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

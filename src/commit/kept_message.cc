@@ -5,8 +5,8 @@
 
 #include "platform/child_process.h"
 #include "platform/output.h"
-#include "platform/shell_quote.h"
-#include "platform/unicode.h"
+#include "text/shell_quote.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "commit/git_commit.h"
 #include "platform/child_process.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

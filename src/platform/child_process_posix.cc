@@ -12,19 +12,12 @@
 #include <new>
 
 #include "platform/config.h"
-#include "platform/pipe.h"
+#include "platform/pipe_posix.h"
 
 extern char** environ;
 
 namespace gitmsg {
 namespace {
-
-std::string JoinEntry(std::string_view entry, std::string_view name) {
-  std::string path(entry.empty() ? "." : entry);
-  if (path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
 
 // Owns what posix_spawn needs and releases it on every path.
 class SpawnSetup {
@@ -114,22 +107,6 @@ std::variant<Exited, Signaled, StartFailed> Wait(pid_t pid) {
 }  // namespace
 
 const std::string_view kSearchPathName = "$PATH";
-
-std::variant<std::string, LookupFailure> FindInPath(
-    std::string_view path_list, std::string_view name,
-    const std::function<bool(const std::string&)>& is_executable) {
-  if (path_list.empty()) return LookupFailure::kNotFound;
-  for (;;) {
-    size_t colon = path_list.find(':');
-    std::string candidate = JoinEntry(path_list.substr(0, colon), name);
-    if (is_executable(candidate)) {
-      if (candidate.front() != '/') return LookupFailure::kRelative;
-      return candidate;
-    }
-    if (colon == std::string_view::npos) return LookupFailure::kNotFound;
-    path_list.remove_prefix(colon + 1);
-  }
-}
 
 bool IsExecutableFile(const std::string& path) {
   struct stat status {};

@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "platform/win32_text.h"
-#include "platform/windows_command_line.h"
-#include "platform/windows_path_search.h"
+#include "text/utf16.h"
+#include "text/windows_command_line.h"
+#include "text/path_search.h"
 
 namespace gitmsg {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <errno.h>
 
-#include "platform/reason_text.h"
+#include "platform/reason_text_posix.h"
 
 namespace gitmsg {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 

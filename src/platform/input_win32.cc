@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 namespace {

@@ -3,7 +3,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 namespace {

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 

@@ -9,7 +9,7 @@
 
 #include "platform/output.h"
 #include "platform/random_bytes.h"
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 namespace {

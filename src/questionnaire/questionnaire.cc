@@ -1,7 +1,7 @@
 #include "questionnaire/questionnaire.h"
 
 #include "platform/output.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 #include "terminal/key_names.h"
 
 namespace gitmsg {
@@ -209,7 +209,7 @@ Step DecodePasted(std::string_view bytes, bool after_pasted_cr) {
   }
   if (first == '\t') {
     Key tab = Named(KeyName::kText);
-    tab.text = "\t";
+    tab.text.push_back('\t');
     tab.pasted = true;
     return Taken(1, tab);
   }

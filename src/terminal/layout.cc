@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 #include "text/grapheme.h"
 
 namespace gitmsg {

@@ -2,7 +2,7 @@
 
 #include <utf8proc.h>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

@@ -21,13 +21,6 @@ namespace {
 
 using test_support::ScratchDir;
 
-std::string Describe(const std::variant<std::string, LookupFailure>& found) {
-  if (const auto* path = std::get_if<std::string>(&found)) return *path;
-  return std::get<LookupFailure>(found) == LookupFailure::kNotFound
-             ? "<not found>"
-             : "<relative>";
-}
-
 std::string Describe(const ChildResult& result) {
   std::string end;
   if (const auto* exited = std::get_if<Exited>(&result.end)) {
@@ -46,52 +39,6 @@ ChildResult Shell(const std::string& script,
   std::vector<std::string> argv = {"sh", "-c", script};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   return RunCapturingOutput("/bin/sh", argv);
-}
-
-TEST(FindInPathTest, TakesTheFirstExecutableAlongPath) {
-  struct Case {
-    std::string path_list;
-    std::set<std::string> executables;
-    std::string want;
-  };
-  const Case cases[] = {
-      {"/a:/b", {"/b/git"}, "/b/git"},
-      {"/a:/b", {"/a/git", "/b/git"}, "/a/git"},
-      {"/a/:/b", {"/a/git"}, "/a/git"},
-      {"/", {"/git"}, "/git"},
-      {"/a::/b", {"/b/git"}, "/b/git"},
-      {"/a:", {"/a/git", "./git"}, "/a/git"},
-      // A relative hit is refused, not skipped, even with an absolute one
-      // further on.
-      {":/b", {"./git", "/b/git"}, "<relative>"},
-      {"/a::/b", {"./git", "/b/git"}, "<relative>"},
-      {"/a:", {"./git"}, "<relative>"},
-      {":", {"./git"}, "<relative>"},
-      {"bin:/usr/bin", {"bin/git", "/usr/bin/git"}, "<relative>"},
-      {"bin:/usr/bin", {"/usr/bin/git"}, "/usr/bin/git"},
-      {"./x", {"./x/git"}, "<relative>"},
-      {"", {"./git", "git", "/git"}, "<not found>"},
-      {":", {}, "<not found>"},
-      {"/a:/b", {"/a/gi", "/b/git2", "/c/git"}, "<not found>"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("PATH=" + c.path_list);
-    auto found = FindInPath(c.path_list, "git", [&](const std::string& path) {
-      return c.executables.count(path) != 0;
-    });
-    EXPECT_EQ(Describe(found), c.want);
-  }
-}
-
-TEST(FindInPathTest, TriesEachEntryInOrder) {
-  std::vector<std::string> tried;
-  auto found = FindInPath("/a::b:/c/", "tool", [&](const std::string& path) {
-    tried.push_back(path);
-    return false;
-  });
-  EXPECT_EQ(Describe(found), "<not found>");
-  EXPECT_EQ(tried, (std::vector<std::string>{"/a/tool", "./tool", "b/tool",
-                                             "/c/tool"}));
 }
 
 // Makes a small script with `mode` in `dir` and gives back its path.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "failing_calls.h"
 #include "platform/config.h"
-#include "platform/pipe.h"
+#include "platform/pipe_posix.h"
 #include "platform/random_bytes.h"
 
 namespace gitmsg {

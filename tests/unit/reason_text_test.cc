@@ -1,4 +1,4 @@
-#include "platform/reason_text.h"
+#include "platform/reason_text_posix.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

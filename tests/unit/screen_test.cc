@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/unicode.h"
+#include "text/unicode.h"
 #include "terminal/layout.h"
 
 namespace gitmsg {

@@ -1,4 +1,4 @@
-#include "platform/shell_quote.h"
+#include "text/shell_quote.h"
 
 namespace gitmsg {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/windows_path_search.h"
+#include "text/path_search.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,52 @@ std::string Describe(const std::variant<std::string, LookupFailure>& found) {
   if (auto* path = std::get_if<std::string>(&found)) return *path;
   return std::get<LookupFailure>(found) == LookupFailure::kRelative ? "<relative>"
                                                                     : "<not found>";
+}
+
+TEST(FindInPathTest, TakesTheFirstExecutableAlongPath) {
+  struct Case {
+    std::string path_list;
+    std::set<std::string> executables;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/a:/b", {"/b/git"}, "/b/git"},
+      {"/a:/b", {"/a/git", "/b/git"}, "/a/git"},
+      {"/a/:/b", {"/a/git"}, "/a/git"},
+      {"/", {"/git"}, "/git"},
+      {"/a::/b", {"/b/git"}, "/b/git"},
+      {"/a:", {"/a/git", "./git"}, "/a/git"},
+      // A relative hit is refused, not skipped, even with an absolute one
+      // further on.
+      {":/b", {"./git", "/b/git"}, "<relative>"},
+      {"/a::/b", {"./git", "/b/git"}, "<relative>"},
+      {"/a:", {"./git"}, "<relative>"},
+      {":", {"./git"}, "<relative>"},
+      {"bin:/usr/bin", {"bin/git", "/usr/bin/git"}, "<relative>"},
+      {"bin:/usr/bin", {"/usr/bin/git"}, "/usr/bin/git"},
+      {"./x", {"./x/git"}, "<relative>"},
+      {"", {"./git", "git", "/git"}, "<not found>"},
+      {":", {}, "<not found>"},
+      {"/a:/b", {"/a/gi", "/b/git2", "/c/git"}, "<not found>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("PATH=" + c.path_list);
+    auto found = FindInPath(c.path_list, "git", [&](const std::string& path) {
+      return c.executables.count(path) != 0;
+    });
+    EXPECT_EQ(Describe(found), c.want);
+  }
+}
+
+TEST(FindInPathTest, TriesEachEntryInOrder) {
+  std::vector<std::string> tried;
+  auto found = FindInPath("/a::b:/c/", "tool", [&](const std::string& path) {
+    tried.push_back(path);
+    return false;
+  });
+  EXPECT_EQ(Describe(found), "<not found>");
+  EXPECT_EQ(tried, (std::vector<std::string>{"/a/tool", "./tool", "b/tool",
+                                             "/c/tool"}));
 }
 
 TEST(FindInWindowsPathTest, TakesTheFirstFileAlongPathWithPathExt) {

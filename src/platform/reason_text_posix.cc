@@ -1,4 +1,4 @@
-#include "platform/reason_text.h"
+#include "platform/reason_text_posix.h"
 
 #include <signal.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "platform/pipe.h"
+#include "platform/pipe_posix.h"
 
 #include <errno.h>
 #include <fcntl.h>

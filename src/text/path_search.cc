@@ -1,10 +1,17 @@
-#include "platform/windows_path_search.h"
+#include "text/path_search.h"
 
 #include <optional>
 #include <vector>
 
 namespace gitmsg {
 namespace {
+
+std::string JoinEntry(std::string_view entry, std::string_view name) {
+  std::string path(entry.empty() ? "." : entry);
+  if (path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
 
 bool IsSlash(char c) { return c == '\\' || c == '/'; }
 
@@ -58,6 +65,22 @@ std::optional<std::string> FindInFolder(
 }
 
 }  // namespace
+
+std::variant<std::string, LookupFailure> FindInPath(
+    std::string_view path_list, std::string_view name,
+    const std::function<bool(const std::string&)>& is_executable) {
+  if (path_list.empty()) return LookupFailure::kNotFound;
+  for (;;) {
+    size_t colon = path_list.find(':');
+    std::string candidate = JoinEntry(path_list.substr(0, colon), name);
+    if (is_executable(candidate)) {
+      if (candidate.front() != '/') return LookupFailure::kRelative;
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return LookupFailure::kNotFound;
+    path_list.remove_prefix(colon + 1);
+  }
+}
 
 std::variant<std::string, LookupFailure> FindInWindowsPath(
     std::string_view path_list, std::string_view path_ext, std::string_view name,

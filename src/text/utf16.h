@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8 to and from the UTF-16 of Windows' wide calls. Windows only.
+// UTF-8 to and from the UTF-16 of Windows' wide calls, held in a
+// std::wstring one code unit per element. Pure, so that it is built and
+// tested on every system.
 
 #include <string>
 #include <string_view>
