@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 #include "terminal/keys.h"
 #include "terminal/layout.h"
 #include "terminal/line_model.h"

@@ -23,7 +23,7 @@
 
 #include "commit/message.h"
 #include "fuzz_check.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 #include "questionnaire/questionnaire.h"
 
 namespace gitmsg::fuzz {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 namespace gitmsg::fuzz {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "commit/recent_scopes.h"
 #include "fuzz_check.h"
-#include "platform/unicode.h"
+#include "text/unicode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using gitmsg::fuzz::Require;

@@ -13,7 +13,7 @@
 #include "platform/error.h"
 #include "platform/input.h"
 #include "platform/temp_file.h"
-#include "platform/win32_text.h"
+#include "text/utf16.h"
 
 namespace gitmsg {
 namespace {
