@@ -6,7 +6,9 @@
 // and ends with the status in FAKE_GIT_STATUS (0 when unset); with
 // FAKE_GIT_WAIT set it waits for a Ctrl-C first, which ends it with
 // 0xC000013A, the status Windows gives. Asked for
-// `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG.
+// `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG; asked
+// `rev-parse --show-toplevel` (on a console, before the first question),
+// it says the current folder is a work tree.
 
 #include <windows.h>
 
@@ -45,6 +47,11 @@ BOOL WINAPI EndLikeWindows(DWORD) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wcscmp(argv[1], L"rev-parse") == 0) {
     Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_EDITMSG") + "\n");
+    return 0;
+  }
+  if (argc == 3 && std::wcscmp(argv[1], L"rev-parse") == 0 &&
+      std::wcscmp(argv[2], L"--show-toplevel") == 0) {
+    Print(STD_OUTPUT_HANDLE, ".\n");
     return 0;
   }
   std::string log = "argv:\n";
