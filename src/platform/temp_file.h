@@ -1,5 +1,6 @@
 #pragma once
-// The private file that carries a commit message to git.
+// The private file that carries a commit message to git, or that takes the
+// place of git's own message file.
 //
 // Create makes `<dir>/git_commit_<n>` with n a random unsigned 32-bit number,
 // exclusively, mode 0600 and close-on-exec, so no one else can have opened it
@@ -14,11 +15,16 @@
 // on Ctrl-C. Its removal is retried for a moment while another process
 // still holds it.
 //
+// MoveOver puts the file in place of another in one rename, so that the
+// other holds either all of its old bytes or all of the new ones, whatever
+// ends the process meanwhile.
+//
 // At most one TempFile may be alive at a time.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <variant>
 
 #include "platform/error.h"
@@ -28,6 +34,11 @@ namespace gitmsg {
 // TMPDIR when it is set and not empty, else "/tmp", unchanged. On Windows,
 // GetTempPathW's folder (from TMP or TEMP), with its final backslash.
 std::string TempDirectory();
+
+// The folder that holds `path`: what comes before its last separator ("/",
+// on Windows "/" or "\\"), the separator itself for a file at the root,
+// "." for a bare name.
+std::string DirectoryOf(std::string_view path);
 
 class TempFile {
  public:
@@ -44,11 +55,38 @@ class TempFile {
   // Writes all of `bytes`, going on after partial and interrupted writes.
   std::optional<Error> Write(std::string_view bytes);
 
+  // Gives the file `target`'s permission bits (where `target` exists),
+  // closes it and renames it over `target`, which should be in the same
+  // folder. Afterwards nothing is left to remove; on failure the file is
+  // removed. Either way the TempFile holds nothing more.
+  std::optional<Error> MoveOver(const std::string& target);
+
  private:
   TempFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
 
   std::string path_;
   int fd_;
 };
+
+// The steps each system's file takes for the shared part of TempFile, which
+// draws the names, retries and words the errors.
+namespace temp_file_system {
+
+// Makes sure a signal or a closed console removes the live file.
+void InstallCleanupOnce();
+// `directory` and `name` with one separator between them.
+std::string JoinDirectory(std::string_view directory, std::string_view name);
+// A number that differs between processes, for when no random bytes come.
+uint32_t ProcessNumber();
+
+struct Attempt {
+  int fd;       // the open file, or -1
+  int error;    // the system's code for why not (errno, or GetLastError)
+  bool exists;  // the name was taken: another may be tried
+};
+// Creates `path` exclusively, with the cleanup armed for it from the start.
+Attempt CreateArmed(const std::string& path);
+
+}  // namespace temp_file_system
 
 }  // namespace gitmsg

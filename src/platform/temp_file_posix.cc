@@ -5,19 +5,18 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <utility>
 
 #include "platform/output.h"
-#include "platform/random_bytes.h"
 
 namespace gitmsg {
 namespace {
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kMaxAttempts = 10000;
 constexpr size_t kSlotSize = 8192;
 
 // The signal-cleanup slot: the path of the live file, readable from a signal
@@ -40,7 +39,7 @@ extern "C" void RemoveAndReraise(int signal_number) {
   raise(signal_number);
 }
 
-void InstallHandlersOnce() {
+void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
   for (int signal_number : kCleanupSignals) {
@@ -72,6 +71,12 @@ class SignalBlock {
   sigset_t previous_;
 };
 
+}  // namespace
+
+namespace temp_file_system {
+
+void InstallCleanupOnce() { InstallHandlers(); }
+
 std::string JoinDirectory(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (path.empty() || path.back() != '/') path += '/';
@@ -79,28 +84,21 @@ std::string JoinDirectory(std::string_view directory, std::string_view name) {
   return path;
 }
 
-uint32_t RandomNumber() {
-  uint32_t number = 0;
-  // Without the kernel's source the name is still tried exclusively, so a
-  // poor number costs only retries.
-  if (!RandomBytes(&number, sizeof number)) {
-    number ^= static_cast<uint32_t>(getpid());
-  }
-  return number;
-}
+uint32_t ProcessNumber() { return static_cast<uint32_t>(getpid()); }
 
-// Opens one candidate with the slot armed before the signals can arrive.
-int OpenArmed(const std::string& path) {
+// The slot is armed before the signals can arrive.
+Attempt CreateArmed(const std::string& path) {
   SignalBlock block;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0 && path.size() < kSlotSize) {
+  if (fd < 0) return {fd, errno, errno == EEXIST};
+  if (path.size() < kSlotSize) {
     memcpy(g_slot_path, path.c_str(), path.size() + 1);
     g_slot_armed = 1;
   }
-  return fd;
+  return {fd, 0, false};
 }
 
-}  // namespace
+}  // namespace temp_file_system
 
 std::string TempDirectory() {
   const char* directory = getenv("TMPDIR");
@@ -108,22 +106,10 @@ std::string TempDirectory() {
   return directory;
 }
 
-std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
-  InstallHandlersOnce();
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    std::string path =
-        JoinDirectory(directory, "git_commit_" + std::to_string(RandomNumber()));
-    int fd = OpenArmed(path);
-    if (fd >= 0) return TempFile(std::move(path), fd);
-    int open_error = errno;
-    if (open_error != EEXIST) {
-      return Error{ErrorKind::kTempFile,
-                   "open " + path + ": " + SystemReason(open_error)};
-    }
-  }
-  return Error{ErrorKind::kTempFile, "createtemp " +
-                                         JoinDirectory(directory, "git_commit_") +
-                                         "*: file already exists"};
+std::string DirectoryOf(std::string_view path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return ".";
+  return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
@@ -143,6 +129,31 @@ std::optional<Error> TempFile::Write(std::string_view bytes) {
   int write_error = errno;
   return Error{ErrorKind::kTempFile,
                "write " + path_ + ": " + SystemReason(write_error)};
+}
+
+std::optional<Error> TempFile::MoveOver(const std::string& target) {
+  std::optional<Error> error;
+  struct stat status {};
+  // Where `target` cannot be looked at, the rename says why.
+  if (stat(target.c_str(), &status) == 0 && fchmod(fd_, status.st_mode & 07777) != 0) {
+    int chmod_error = errno;
+    error = Error{ErrorKind::kTempFile, "chmod " + path_ + ": " + SystemReason(chmod_error)};
+  }
+  SignalBlock block;
+  // A failed close can be the first word of a failed write (NFS, quotas).
+  if (close(std::exchange(fd_, -1)) != 0 && !error) {
+    int close_error = errno;
+    error = Error{ErrorKind::kTempFile, "close " + path_ + ": " + SystemReason(close_error)};
+  }
+  if (!error && rename(path_.c_str(), target.c_str()) != 0) {
+    int rename_error = errno;
+    error = Error{ErrorKind::kTempFile,
+                  "rename " + path_ + " " + target + ": " + SystemReason(rename_error)};
+  }
+  // Outcome ignored on purpose: nothing more can be done about it.
+  if (error) (void)unlink(path_.c_str());
+  g_slot_armed = 0;
+  return error;
 }
 
 }  // namespace gitmsg

@@ -8,13 +8,11 @@
 #include <utility>
 
 #include "platform/output.h"
-#include "platform/random_bytes.h"
 #include "text/utf16.h"
 
 namespace gitmsg {
 namespace {
 
-constexpr int kMaxAttempts = 10000;
 // A scanner, or git's own handle just before it ends, can hold the file
 // for a moment after git is gone.
 constexpr int kRemoveAttempts = 50;
@@ -58,6 +56,12 @@ void InstallHandlerOnce() {
   SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
 }
 
+}  // namespace
+
+namespace temp_file_system {
+
+void InstallCleanupOnce() { InstallHandlerOnce(); }
+
 std::string JoinDirectory(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
@@ -65,23 +69,17 @@ std::string JoinDirectory(std::string_view directory, std::string_view name) {
   return path;
 }
 
-uint32_t RandomNumber() {
-  uint32_t number = 0;
-  // The name is still tried exclusively, so a poor number costs only retries.
-  if (!RandomBytes(&number, sizeof number)) number ^= GetCurrentProcessId();
-  return number;
-}
+uint32_t ProcessNumber() { return GetCurrentProcessId(); }
 
 // Creates one candidate and arms the slot in the same step, unless the
-// handler has begun; gives back the runtime's descriptor, or -1 with the
-// system's error.
-int CreateArmed(const std::string& path, DWORD& error) {
+// handler has begun; the descriptor is the C runtime's.
+Attempt CreateArmed(const std::string& path) {
+  DWORD error = 0;
   std::wstring wide_path = Utf16FromUtf8(path);
   AcquireSRWLockExclusive(&g_slot_lock);
   if (g_ending) {
     ReleaseSRWLockExclusive(&g_slot_lock);
-    error = ERROR_OPERATION_ABORTED;
-    return -1;
+    return {-1, ERROR_OPERATION_ABORTED, false};
   }
   // Not inheritable; git opens the file by its name while it runs.
   HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -101,10 +99,11 @@ int CreateArmed(const std::string& path, DWORD& error) {
     }
   }
   ReleaseSRWLockExclusive(&g_slot_lock);
-  return fd;
+  return {fd, static_cast<int>(error),
+          fd < 0 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)};
 }
 
-}  // namespace
+}  // namespace temp_file_system
 
 std::string TempDirectory() {
   wchar_t directory[MAX_PATH + 1];
@@ -113,22 +112,10 @@ std::string TempDirectory() {
   return Utf8FromUtf16(std::wstring_view(directory, size));
 }
 
-std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
-  InstallHandlerOnce();
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    std::string path =
-        JoinDirectory(directory, "git_commit_" + std::to_string(RandomNumber()));
-    DWORD error = 0;
-    int fd = CreateArmed(path, error);
-    if (fd >= 0) return TempFile(std::move(path), fd);
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      return Error{ErrorKind::kTempFile,
-                   "open " + path + ": " + SystemReason(static_cast<int>(error))};
-    }
-  }
-  return Error{ErrorKind::kTempFile, "createtemp " +
-                                         JoinDirectory(directory, "git_commit_") +
-                                         "*: file already exists"};
+std::string DirectoryOf(std::string_view path) {
+  size_t separator = path.find_last_of("/\\");
+  if (separator == std::string_view::npos) return ".";
+  return std::string(path.substr(0, separator == 0 ? 1 : separator));
 }
 
 TempFile::TempFile(TempFile&& other) noexcept
@@ -149,6 +136,23 @@ std::optional<Error> TempFile::Write(std::string_view bytes) {
   DWORD write_error = GetLastError();
   return Error{ErrorKind::kTempFile,
                "write " + path_ + ": " + SystemReason(static_cast<int>(write_error))};
+}
+
+std::optional<Error> TempFile::MoveOver(const std::string& target) {
+  std::wstring wide_target = Utf16FromUtf8(target);
+  AcquireSRWLockExclusive(&g_slot_lock);
+  // Closed before the rename, so that no handle of ours stands in its way.
+  // Written with WriteFile, it has nothing buffered for a close to lose. The
+  // file has the permissions its folder gives, as git's own file had.
+  (void)_close(std::exchange(fd_, -1));
+  BOOL moved = MoveFileExW(g_slot_path.c_str(), wide_target.c_str(), MOVEFILE_REPLACE_EXISTING);
+  DWORD error = GetLastError();
+  if (!moved) Remove(g_slot_path);
+  g_slot_armed = false;
+  ReleaseSRWLockExclusive(&g_slot_lock);
+  if (moved) return std::nullopt;
+  return Error{ErrorKind::kTempFile,
+               "rename " + path_ + " " + target + ": " + SystemReason(static_cast<int>(error))};
 }
 
 }  // namespace gitmsg
