@@ -5,7 +5,6 @@
 // with.
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,52 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "editing_helpers.h"
 #include "harness.h"
 #include "tmux_screen.h"
 
 namespace gitmsg::e2e {
 namespace {
 
-using Keys = std::vector<std::string>;
-
 std::string WithoutTrailingBlank(std::string text) {
   if (text.ends_with(' ')) text.pop_back();
   return text;
-}
-
-Environment TerminalEnv(const TempRepo& repo, const std::string& term) {
-  Environment env = repo.Env();
-  SetEnv(env, "TERM", term);
-  return env;
-}
-
-// Each of the six questions, asked once, answered with its keys.
-std::vector<KeyStep> SixAnswers(const std::vector<Keys>& keys) {
-  const char* questions[] = {kTypeQuestion, kScopeQuestion, kSubjectQuestion,
-                             kBodyQuestion, kBreakingChangeQuestion, kClosesQuestion};
-  std::vector<KeyStep> steps;
-  for (size_t i = 0; i < keys.size(); ++i) steps.push_back({questions[i], 1, keys[i]});
-  return steps;
-}
-
-struct Outcome {
-  std::string screen;
-  std::string message;
-  RunResult result;
-};
-
-// Plays `steps` in a fresh repository with one file staged.
-Outcome PlayInRepo(const std::string& term, int columns, const std::vector<KeyStep>& steps) {
-  TempRepo repo;
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, term), columns);
-  screen.Play(steps);
-  Outcome outcome;
-  outcome.result = screen.Wait();
-  outcome.screen = outcome.result.out;
-  outcome.message = repo.HasCommit() ? repo.StoredMessage() : "";
-  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
-  return outcome;
 }
 
 TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
@@ -154,13 +117,13 @@ RandomEdit EditAtRandom(unsigned seed, int count) {
   return edit;
 }
 
-// libedit's own use of the terminal's insert and delete capabilities leaves
-// such a screen wrong after a few keys; the screen must show the answer.
+// Inserting and erasing in place inside a wrapped answer of wide characters
+// is easily drawn wrong after a few keys; the screen must show the answer.
 TEST(LineEditingE2E, RandomEditsOfAWrappedAnswerLeaveATrueScreen) {
   for (unsigned seed : {2u, 6u, 8u}) {
     SCOPED_TRACE(seed);
     RandomEdit edit = EditAtRandom(seed, 60);
-    // One key at a time, as typed, so that libedit draws after each.
+    // One key at a time, as typed, so that the editor draws after each.
     std::vector<KeyStep> steps =
         SixAnswers({{"1", "Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}});
     for (const std::string& key : edit.keys) steps.push_back({kBreakingChangeQuestion, 1, {key}});
@@ -231,27 +194,6 @@ TEST(LineEditingE2E, TabCompletesATypeName) {
   EXPECT_EQ(repo.StoredMessage(), "feat(api): sub\n");
 }
 
-// A git that notes each subcommand it runs before it runs the real one.
-std::string CountingGit(const TempRepo& repo) {
-  std::string bin = repo.home() + "/bin";
-  EXPECT_EQ(mkdir(bin.c_str(), 0755), 0);
-  WriteFile(bin + "/git",
-            "#!/bin/sh\nprintf '%s\\n' \"$*\" >>'" + repo.home() + "/calls'\nexec /usr/bin/git \"$@\"\n",
-            0755);
-  return bin;
-}
-
-Environment WithGitIn(const TempRepo& repo, const std::string& bin, const std::string& term) {
-  Environment env = TerminalEnv(repo, term);
-  SetEnv(env, "PATH", bin + ":/usr/bin:/bin");
-  return env;
-}
-
-void CommitWithSubject(const TempRepo& repo, const std::string& file, const std::string& subject) {
-  repo.Stage(file, file + "\n");
-  repo.Git({"commit", "-q", "-m", subject});
-}
-
 TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   TempRepo repo;
   CommitWithSubject(repo, "1", "feat(核心): one");
@@ -298,11 +240,14 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
                {kClosesQuestion, 1, {"Enter"}}});
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
-  // The scopes were read once, by the git that commits, then it committed.
-  std::string calls = ReadFile(repo.home() + "/calls");
-  EXPECT_EQ(calls.substr(0, calls.find(' ')), "log") << calls;
-  EXPECT_NE(calls.find("\ncommit -F "), std::string::npos) << calls;
-  EXPECT_EQ(calls.find("log", 1), std::string::npos) << calls;
+  // The work tree was checked, the scopes were read once by the git that
+  // commits, in UTF-8 whatever the repository's log encoding, then it
+  // committed.
+  std::vector<std::string> calls = Calls(repo);
+  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
+  EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
 }
 
 TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
@@ -314,9 +259,11 @@ TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
   screen.Play(SixAnswers({{"fe", "Tab", "Enter"}, {"api", "Enter"}, {"sub", "Enter"},
                           {"Enter"}, {"Enter"}, {"Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);
-  std::string calls = ReadFile(repo.home() + "/calls");
-  EXPECT_TRUE(calls.starts_with("commit -F ")) << calls;
-  EXPECT_EQ(calls.find('\n'), calls.size() - 1) << calls;
+  // The work tree is checked, then git commits: the log is never read.
+  std::vector<std::string> calls = Calls(repo);
+  ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_TRUE(calls[1].starts_with("commit -F ")) << calls[1];
 }
 
 TEST(LineEditingE2E, WithoutCommitsUpAndTabDoNothing) {
@@ -417,7 +364,7 @@ TEST(LineEditingE2E, OtherTerminalsAndLocales) {
     Environment env = repo.Env();
     SetEnv(env, "TERM", c.term);
     SetEnv(env, "LANG", c.lang);
-    // Standard error goes to a file, to show that libedit said nothing.
+    // Standard error goes to a file, to show that the editor said nothing.
     std::string errors = repo.home() + "/stderr";
     TmuxScreen screen({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", GitMsgBinary(), errors},
                       repo.path(), env, 80);

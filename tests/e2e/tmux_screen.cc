@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,21 @@ void TmuxScreen::Keys(const std::vector<std::string>& keys) {
   Tmux(args);
 }
 
+void TmuxScreen::Bytes(const std::string& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::vector<std::string> args{"send-keys", "-t", "0", "-H"};
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    args.push_back({kHex[byte >> 4], kHex[byte & 0xf]});
+  }
+  Tmux(args);
+}
+
+void TmuxScreen::Paste(const std::string& text) {
+  Tmux({"set-buffer", "-b", "paste", "--", text});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "paste", "-t", "0"});
+}
+
 void TmuxScreen::Play(const std::vector<KeyStep>& steps) {
   for (const KeyStep& step : steps) {
     if (!WaitFor(step.wait_for, step.count)) {
@@ -109,8 +125,32 @@ bool TmuxScreen::WaitFor(const std::string& text, int count) {
   return false;
 }
 
+bool TmuxScreen::WaitForScreen(const std::function<bool(const std::string&)>& holds) {
+  auto deadline = Clock::now() + kPatience;
+  while (Clock::now() < deadline) {
+    if (holds(Screen())) return true;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
 std::string TmuxScreen::Screen() {
   return WithoutTrailingBlanks(Tmux({"capture-pane", "-p", "-t", "0"})) + "\n";
+}
+
+std::string TmuxScreen::StyledScreen() {
+  return WithoutTrailingBlanks(Tmux({"capture-pane", "-p", "-e", "-t", "0"})) + "\n";
+}
+
+TmuxScreen::Cursor TmuxScreen::CursorAt() {
+  std::string place = Tmux({"display-message", "-p", "-t", "0", "#{cursor_x} #{cursor_y}"});
+  Cursor cursor;
+  const char* end = place.data() + place.size();
+  auto [after_column, error] = std::from_chars(place.data(), end, cursor.column);
+  if (error == std::errc() && after_column < end) {
+    std::from_chars(after_column + 1, end, cursor.row);
+  }
+  return cursor;
 }
 
 void TmuxScreen::Resize(int columns, int rows) {
