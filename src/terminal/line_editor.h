@@ -22,10 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/keys.h"
-#include "terminal/line_model.h"
 #include "terminal/line_reader.h"
-#include "terminal/screen.h"
 
 namespace gitmsg {
 
@@ -39,11 +36,17 @@ struct LineOffer {
   bool walk = false;  // Up and Down walk `words`
 };
 
+struct EditState;
+
 class LineEditor {
  public:
   // The editor for the terminal on standard input and output, or nullptr
   // where answers are to be read as lines (platform/terminal.h says when).
   static std::unique_ptr<LineEditor> ForTerminal();
+
+  ~LineEditor();
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
 
   // Shows `prompt` and reads one line into `line`, without its line end:
   // kNewline for Enter, kEndOfInput for Ctrl-D on an empty line (the line
@@ -52,34 +55,11 @@ class LineEditor {
   ReadEnd ReadLine(std::string_view prompt, const LineOffer& offer, std::string& line);
 
  private:
-  enum class Step { kGoOn, kEnter, kEndOfInput };
+  explicit LineEditor(std::unique_ptr<EditState> state);
+  ReadEnd ReadLineOrThrow(std::string_view prompt, const LineOffer& offer,
+                          std::string& line);
 
-  LineEditor() = default;
-  ReadEnd ReadLineOrThrow(std::string_view prompt, std::string& line);
-  // Reads and applies keys until the line ends.
-  ReadEnd EditUntilEnd();
-  Step Apply(const Key& key);
-  Step ApplyControl(char letter);
-  void Complete();
-  void Walk(int step);
-  const std::vector<std::string>& Words();
-  void Draw();
-  void Finish(Step how);
-
-  KeyDecoder keys_;  // kept from one line to the next
-  Screen screen_;
-  LineModel model_;
-  std::string_view prompt_;
-  const LineOffer* offer_ = nullptr;
-  int columns_ = 80;
-  int rows_ = 24;
-  // The offer's words that can be shown, once asked for.
-  std::vector<std::string> words_;
-  bool words_loaded_ = false;
-  // Up and Down: the line as last seen at each place of the walk, the one
-  // being typed first, so that no edit is lost by walking away from it.
-  std::vector<std::string> walked_;
-  size_t walk_at_ = 0;
+  std::unique_ptr<EditState> state_;
 };
 
 }  // namespace gitmsg
