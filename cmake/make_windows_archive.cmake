@@ -5,10 +5,13 @@
 #         -DOUTPUT_DIR=dir -P cmake/make_windows_archive.cmake
 #
 # writes OUTPUT_DIR/NAME.zip, one top folder NAME holding git-msg.exe
-# (a Release build's, linked without symbols), LICENSE and CHANGELOG.md, and OUTPUT_DIR/SHA256SUMS. As the
-# Linux archive, it is the same bytes from every build of one source: the
-# files in name order, with fixed modes and the time SOURCE_DATE_EPOCH.
-# Packed with Info-ZIP's zip.
+# (a Release build's, linked without symbols, as it is), and with Windows'
+# line ends ("\r\n") the texts: README.md and README.zh-CN.md, INSTALL
+# (doc/INSTALL, whose Linux part names the Linux archive of the same
+# version and architecture), LICENSE and CHANGELOG.md; and
+# OUTPUT_DIR/SHA256SUMS. As the Linux archive, it is the same bytes from
+# every build of one source: the files in name order, with fixed modes and
+# the time SOURCE_DATE_EPOCH. Packed with Info-ZIP's zip.
 
 foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR)
   if(NOT DEFINED ${variable})
@@ -24,8 +27,28 @@ set(stage ${OUTPUT_DIR}/archive-stage)
 set(top ${stage}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${top})
-file(COPY ${BUILD_DIR}/git-msg.exe ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md
-  DESTINATION ${top})
+file(COPY ${BUILD_DIR}/git-msg.exe DESTINATION ${top})
+
+# git_msg_write_text(NAME TEXT): TEXT as ${top}/NAME, each line ending in
+# "\r\n", however it ended before.
+function(git_msg_write_text name text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE ${top}/${name} "${text}")
+endfunction()
+foreach(name README.md README.zh-CN.md LICENSE CHANGELOG.md)
+  file(READ ${SOURCE_DIR}/${name} text)
+  git_msg_write_text(${name} "${text}")
+endforeach()
+# doc/INSTALL, filled in as for the Linux archive, whose name it gives.
+function(git_msg_write_install_notes)
+  string(REGEX REPLACE "-windows$" "-linux" NAME "${NAME}")
+  configure_file(${SOURCE_DIR}/doc/INSTALL ${stage}/INSTALL @ONLY)
+  file(READ ${stage}/INSTALL text)
+  file(REMOVE ${stage}/INSTALL)
+  git_msg_write_text(INSTALL "${text}")
+endfunction()
+git_msg_write_install_notes()
 git_msg_fix_modes(${stage})
 
 set(archive ${OUTPUT_DIR}/${NAME}.zip)
@@ -33,7 +56,8 @@ file(REMOVE ${archive})
 # Every file gets the time SOURCE_DATE_EPOCH; zip writes it in local time,
 # so it runs in UTC, and -X leaves out the extra fields that would carry
 # each file's access and change times, which no one can fix.
-set(files ${NAME}/CHANGELOG.md ${NAME}/LICENSE ${NAME}/git-msg.exe)
+set(files ${NAME}/CHANGELOG.md ${NAME}/INSTALL ${NAME}/LICENSE ${NAME}/README.md
+  ${NAME}/README.zh-CN.md ${NAME}/git-msg.exe)
 execute_process(COMMAND touch -d @${epoch} ${files}
   WORKING_DIRECTORY ${stage} COMMAND_ERROR_IS_FATAL ANY)
 execute_process(

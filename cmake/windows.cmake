@@ -25,6 +25,32 @@ add_link_options(-static -Wl,--no-insert-timestamp)
 # The wide entry points' libraries, all of them Windows' own.
 link_libraries(bcrypt)
 
+# git-msg.exe's resources (cmake/windows/): its manifest, and a version
+# taken from the project's, with LICENSE's notice. They are an object
+# library of their own, so that the C++ warning flags git-msg takes never
+# reach windres. The linker marks git-msg.exe terminal-server aware, which
+# spares it the compatibility layer Windows otherwise puts between a program
+# and a Remote Desktop session. git-msg is made after this file is read:
+# both are tied to it at the end of the top folder's CMakeLists.txt.
+enable_language(RC)
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE git_msg_license_lines)
+list(GET git_msg_license_lines 0 git_msg_license_name)
+list(FILTER git_msg_license_lines INCLUDE REGEX "^Copyright ")
+list(GET git_msg_license_lines 0 git_msg_copyright)
+set(GIT_MSG_LEGAL_COPYRIGHT "${git_msg_copyright}. ${git_msg_license_name}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(GIT_MSG_MANIFEST ${PROJECT_SOURCE_DIR}/cmake/windows/git-msg.exe.manifest)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/git-msg.rc.in
+  ${PROJECT_BINARY_DIR}/generated/windows/git-msg.rc @ONLY)
+add_library(git_msg_resources OBJECT ${PROJECT_BINARY_DIR}/generated/windows/git-msg.rc)
+set_source_files_properties(${PROJECT_BINARY_DIR}/generated/windows/git-msg.rc
+  PROPERTIES OBJECT_DEPENDS ${GIT_MSG_MANIFEST})
+function(git_msg_add_windows_resources)
+  target_link_libraries(git-msg PRIVATE git_msg_resources)
+  target_link_options(git-msg PRIVATE -Wl,--tsaware)
+endfunction()
+cmake_language(DEFER CALL git_msg_add_windows_resources)
+
 # The tests run here under Wine, headless, in a prefix of the build's own.
 # tests/windows keeps one wineserver up across them.
 if(CMAKE_CROSSCOMPILING)

@@ -4,20 +4,25 @@
 
 #include <new>
 
+#include "platform/environment_win32.h"
+#include "text/path_search.h"
 #include "text/utf16.h"
 #include "text/windows_command_line.h"
-#include "text/path_search.h"
 
 namespace gitmsg {
 namespace {
 
-std::string EnvironmentVariable(const wchar_t* name) {
-  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-  if (size == 0) return {};
-  std::wstring value(size, L'\0');
-  DWORD length = GetEnvironmentVariableW(name, value.data(), size);
-  value.resize(length < size ? length : 0);
-  return Utf8FromUtf16(value);
+std::string Utf8Variable(const wchar_t* name) {
+  return Utf8FromUtf16(EnvironmentVariable(name).value_or(L""));
+}
+
+// Whether Windows looks for `name` in the current folder before PATH. As
+// documented, NoDefaultCurrentDirectoryInExePath turns that off by being
+// set, whatever its value; Wine's NeedCurrentDirectoryForExePathW takes an
+// empty value for none, hence the second look.
+bool SearchesCurrentFolder(std::string_view name) {
+  return NeedCurrentDirectoryForExePathW(Utf16FromUtf8(name).c_str()) &&
+         !EnvironmentVariable(L"NoDefaultCurrentDirectoryInExePath").has_value();
 }
 
 // Closes the handles it holds on every path.
@@ -79,10 +84,48 @@ bool ReadToEnd(HANDLE pipe, std::string& output) {
   }
 }
 
-// Starts `program` with `command_line`. Standard error is the same handle
-// as one of the other two, and those two alone are inherited: no other
-// inheritable handle of this process reaches the child. (The list must not
-// name a handle twice.)
+// A job that ends every process in it when its last handle is closed.
+// Windows closes a process's handles whenever it ends, killed or not, so
+// git, and all git started, cannot outlive this process. Nothing when
+// Windows cannot make one: git then runs outside a job.
+HANDLE KillOnCloseJob() {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+// Once git has ended by itself, closing the job must not end what git left
+// running on purpose (a file-system monitor, say).
+void DropKillOnClose(HANDLE job) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION no_limits{};
+  // Ignored on purpose: at worst those helpers end with this process.
+  (void)SetInformationJobObject(job, JobObjectExtendedLimitInformation, &no_limits,
+                                sizeof no_limits);
+}
+
+// Puts the suspended `process` in `job`, if there is one, before it can
+// start anything, then lets it run: 0, or why it cannot run. Windows
+// before 8 nests no job, so inside another one git stays outside ours,
+// running all the same.
+DWORD JoinJobAndResume(HANDLE job, const PROCESS_INFORMATION& process) {
+  // Ignored on purpose, as said.
+  if (job != nullptr) (void)AssignProcessToJobObject(job, process.hProcess);
+  if (ResumeThread(process.hThread) != static_cast<DWORD>(-1)) return 0;
+  DWORD error = GetLastError();
+  TerminateProcess(process.hProcess, error);
+  return error;
+}
+
+// Starts `program` with `command_line`, suspended. Standard error is the
+// same handle as one of the other two, and those two alone are inherited:
+// no other inheritable handle of this process reaches the child. (The list
+// must not name a handle twice.)
 DWORD Start(const std::string& program, const std::string& command_line,
             HANDLE input, HANDLE output, HANDLE error, PROCESS_INFORMATION& process) {
   HANDLE inherited[2] = {input, output};
@@ -107,7 +150,7 @@ DWORD Start(const std::string& program, const std::string& command_line,
     std::wstring wide_program = Utf16FromUtf8(program);
     std::wstring wide_line = Utf16FromUtf8(command_line);
     if (!CreateProcessW(wide_program.c_str(), wide_line.data(), nullptr, nullptr, TRUE,
-                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                        EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED, nullptr, nullptr,
                         &startup.StartupInfo, &process)) {
       result = GetLastError();
     }
@@ -126,8 +169,9 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 std::variant<std::string, LookupFailure> FindProgram(std::string_view name) {
-  return FindInWindowsPath(EnvironmentVariable(L"PATH"), EnvironmentVariable(L"PATHEXT"),
-                           name, IsExecutableFile);
+  return FindInWindowsPath(Utf8Variable(L"PATH"), Utf8Variable(L"PATHEXT"), name,
+                           SearchesCurrentFolder(name), Utf8FromUtf16(CurrentFolder()),
+                           IsExecutableFile);
 }
 
 ChildResult RunCapturingOutput(const std::string& program,
@@ -160,11 +204,16 @@ ChildResult RunCapturingOutput(const std::string& program,
   handles.Close(null_device);
   if (start_error != 0) return {StartFailed{static_cast<int>(start_error)}, {}};
   handles.Hold(process.hProcess);
+  HANDLE job = KillOnCloseJob();
+  if (job != nullptr) handles.Hold(job);
+  DWORD resume_error = JoinJobAndResume(job, process);
   CloseHandle(process.hThread);
+  if (resume_error != 0) return {StartFailed{static_cast<int>(resume_error)}, {}};
 
   std::string output;
   bool output_kept = ReadToEnd(read_end, output);
   WaitForSingleObject(process.hProcess, INFINITE);
+  if (job != nullptr) DropKillOnClose(job);
   DWORD exit_code = 0;
   if (!GetExitCodeProcess(process.hProcess, &exit_code)) {
     return {StartFailed{static_cast<int>(GetLastError())}, std::move(output), !output_kept};

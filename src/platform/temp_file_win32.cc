@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/environment_win32.h"
 #include "platform/output.h"
 #include "text/utf16.h"
 
@@ -28,6 +29,23 @@ std::wstring g_slot_path;
 bool g_slot_armed = false;
 bool g_ending = false;
 bool g_handler_installed = false;
+
+// `path` for the wide calls that make, rename and remove the message file:
+// made absolute, then written in the \\?\ form, which knows no MAX_PATH,
+// so that a temporary folder with a long path works even where Windows
+// does not let programs' paths grow long. That form skips Windows' own
+// clean-up of a path, which GetFullPathNameW has done by then.
+std::wstring LongPathForm(std::string_view path) {
+  std::wstring full = FullPath(Utf16FromUtf8(path));
+  auto starts_with = [&full](std::wstring_view prefix) {
+    return std::wstring_view(full).substr(0, prefix.size()) == prefix;
+  };
+  // A device or a path in that form already.
+  if (starts_with(LR"(\\?\)") || starts_with(LR"(\\.\)")) return full;
+  if (starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+  if (full.size() >= 3 && full[1] == L':') return LR"(\\?\)" + full;
+  return full;
+}
 
 // Removes `path`, retrying for a moment while someone else holds it.
 void Remove(const std::wstring& path) {
@@ -56,6 +74,26 @@ void InstallHandlerOnce() {
   SetConsoleCtrlHandler(RemoveAndEnd, TRUE);
 }
 
+// GetTempPathW's folder, by the order its documentation gives, for when
+// the call gives up on a folder as long as MAX_PATH or longer: TMP, TEMP,
+// USERPROFILE, the first that is set and not empty, else the Windows
+// folder; made absolute, with a final backslash.
+std::wstring LongTempDirectory() {
+  std::wstring directory;
+  for (const wchar_t* name : {L"TMP", L"TEMP", L"USERPROFILE"}) {
+    directory = EnvironmentVariable(name).value_or(L"");
+    if (!directory.empty()) break;
+  }
+  if (directory.empty()) {
+    wchar_t windows[MAX_PATH + 1];
+    UINT size = GetWindowsDirectoryW(windows, MAX_PATH + 1);
+    directory.assign(windows, size <= MAX_PATH ? size : 0);
+  }
+  directory = FullPath(directory);
+  if (directory.empty() || directory.back() != L'\\') directory.push_back(L'\\');
+  return directory;
+}
+
 }  // namespace
 
 namespace temp_file_system {
@@ -75,7 +113,7 @@ uint32_t ProcessNumber() { return GetCurrentProcessId(); }
 // handler has begun; the descriptor is the C runtime's.
 Attempt CreateArmed(const std::string& path) {
   DWORD error = 0;
-  std::wstring wide_path = Utf16FromUtf8(path);
+  std::wstring wide_path = LongPathForm(path);
   AcquireSRWLockExclusive(&g_slot_lock);
   if (g_ending) {
     ReleaseSRWLockExclusive(&g_slot_lock);
@@ -108,8 +146,8 @@ Attempt CreateArmed(const std::string& path) {
 std::string TempDirectory() {
   wchar_t directory[MAX_PATH + 1];
   DWORD size = GetTempPathW(MAX_PATH + 1, directory);
-  if (size == 0 || size > MAX_PATH) return "C:\\Windows\\Temp\\";
-  return Utf8FromUtf16(std::wstring_view(directory, size));
+  if (size != 0 && size <= MAX_PATH) return Utf8FromUtf16(std::wstring_view(directory, size));
+  return Utf8FromUtf16(LongTempDirectory());
 }
 
 std::string DirectoryOf(std::string_view path) {
@@ -139,7 +177,7 @@ std::optional<Error> TempFile::Write(std::string_view bytes) {
 }
 
 std::optional<Error> TempFile::MoveOver(const std::string& target) {
-  std::wstring wide_target = Utf16FromUtf8(target);
+  std::wstring wide_target = LongPathForm(target);
   AcquireSRWLockExclusive(&g_slot_lock);
   // Closed before the rename, so that no handle of ours stands in its way.
   // Written with WriteFile, it has nothing buffered for a close to lose. The

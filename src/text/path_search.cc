@@ -22,7 +22,7 @@ bool IsAbsolute(std::string_view path) {
   return path.size() >= 3 && path[1] == ':' && IsSlash(path[2]);
 }
 
-// Splits at ";" outside quotes and drops the quotes.
+// PATH's rule: splits at ";" outside quotes and drops the quotes.
 std::vector<std::string> SplitPathList(std::string_view path_list) {
   std::vector<std::string> entries(1);
   bool quoted = false;
@@ -38,15 +38,41 @@ std::vector<std::string> SplitPathList(std::string_view path_list) {
   return entries;
 }
 
+// ASCII alone, without the locale: enough for extensions and drive letters.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// PATHEXT's rule, which knows no quotes: splits at every ";".
 std::vector<std::string> Extensions(std::string_view path_ext) {
+  if (path_ext.empty()) path_ext = kDefaultPathExt;
   std::vector<std::string> extensions;
-  for (std::string& extension :
-       SplitPathList(path_ext.empty() ? kDefaultPathExt : path_ext)) {
-    if (extension.empty()) continue;
-    if (extension.front() != '.') extension.insert(extension.begin(), '.');
-    extensions.push_back(std::move(extension));
+  for (;;) {
+    size_t semicolon = path_ext.find(';');
+    std::string_view entry = path_ext.substr(0, semicolon);
+    if (!entry.empty() && entry.find('"') == std::string_view::npos) {
+      std::string extension;
+      if (entry.front() != '.') extension.push_back('.');
+      for (char c : entry) extension.push_back(AsciiLower(c));
+      extensions.push_back(std::move(extension));
+    }
+    if (semicolon == std::string_view::npos) return extensions;
+    path_ext.remove_prefix(semicolon + 1);
   }
-  return extensions;
+}
+
+// An absolute folder as Windows compares it: "/" as "\", a run of
+// separators as one (the "\\" that opens a share aside), no final
+// separator, and case aside. Only ASCII letters are folded, so a folder
+// whose other letters differ in case only is taken for another one, and a
+// program found there is refused: the safe side.
+std::string FolderKey(std::string_view folder) {
+  std::string key;
+  for (char c : folder) {
+    c = IsSlash(c) ? '\\' : AsciiLower(c);
+    if (c == '\\' && key.size() >= 2 && key.back() == '\\') continue;
+    key.push_back(c);
+  }
+  while (key.size() > 1 && key.back() == '\\') key.pop_back();
+  return key;
 }
 
 // The first `<folder>\<name><extension>` that is a file, or nothing.
@@ -84,17 +110,23 @@ std::variant<std::string, LookupFailure> FindInPath(
 
 std::variant<std::string, LookupFailure> FindInWindowsPath(
     std::string_view path_list, std::string_view path_ext, std::string_view name,
+    bool search_current_folder, std::string_view current_folder,
     const std::function<bool(const std::string&)>& is_file) {
   std::vector<std::string> extensions = Extensions(path_ext);
-  if (FindInFolder(".", name, extensions, is_file)) return LookupFailure::kRelative;
+  // Windows would run this one: PATH's is taken only where it is the same.
+  bool in_current_folder =
+      search_current_folder && FindInFolder(".", name, extensions, is_file).has_value();
   for (const std::string& entry : SplitPathList(path_list)) {
     if (entry.empty()) continue;
     auto found = FindInFolder(entry, name, extensions, is_file);
     if (!found) continue;
     if (!IsAbsolute(entry)) return LookupFailure::kRelative;
+    if (in_current_folder && FolderKey(entry) != FolderKey(current_folder)) {
+      return LookupFailure::kRelative;
+    }
     return std::move(*found);
   }
-  return LookupFailure::kNotFound;
+  return in_current_folder ? LookupFailure::kRelative : LookupFailure::kNotFound;
 }
 
 }  // namespace gitmsg

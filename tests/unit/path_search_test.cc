@@ -75,9 +75,21 @@ TEST(FindInWindowsPathTest, TakesTheFirstFileAlongPathWithPathExt) {
       // Within a folder PATHEXT's order wins; across folders PATH's does.
       {R"(C:\a)", "", {R"(C:\a\git.exe)", R"(C:\a\git.com)"}, R"(C:\a\git.com)"},
       {R"(C:\a;C:\b)", "", {R"(C:\a\git.cmd)", R"(C:\b\git.exe)"}, R"(C:\a\git.cmd)"},
-      {R"(C:\a)", ".EXE;.COM", {R"(C:\a\git.EXE)", R"(C:\a\git.COM)"}, R"(C:\a\git.EXE)"},
+      // PATHEXT's order, in lower case however PATHEXT spells it.
+      {R"(C:\a)", ".EXE;.COM", {R"(C:\a\git.exe)", R"(C:\a\git.com)"}, R"(C:\a\git.exe)"},
+      {R"(C:\a)", ".COM;.EXE;.BAT;.CMD", {R"(C:\a\git.exe)", R"(C:\a\git.EXE)"},
+       R"(C:\a\git.exe)"},
       {R"(C:\a)", ".cmd", {R"(C:\a\git.exe)"}, "<not found>"},
       {R"(C:\a)", "cmd;;.bat", {R"(C:\a\git.cmd)"}, R"(C:\a\git.cmd)"},
+      // An empty extension is skipped: kept, it would find "git." (which
+      // Windows opens as "git") before git.cmd.
+      {R"(C:\a)", ";.CMD;", {R"(C:\a\git)", R"(C:\a\git.)", R"(C:\a\git.cmd)"},
+       R"(C:\a\git.cmd)"},
+      // PATHEXT knows no quotes: a quoted extension names no file.
+      {R"(C:\a)", R"(".EXE";.cmd)", {R"(C:\a\git.exe)", R"(C:\a\git.cmd)"}, R"(C:\a\git.cmd)"},
+      {R"(C:\a)", R"(".EXE")", {R"(C:\a\git.exe)", R"(C:\a\git.".exe")", R"(C:\a\git.".EXE")"},
+       "<not found>"},
+      {R"(C:\a)", R"(".EXE;.CMD")", {R"(C:\a\git.exe)", R"(C:\a\git.cmd)"}, "<not found>"},
       // The name alone, without an extension, is not a program.
       {R"(C:\a)", "", {R"(C:\a\git)"}, "<not found>"},
       {R"(C:\a\;D:/b/)", "", {R"(D:/b/git.bat)"}, R"(D:/b/git.bat)"},
@@ -99,8 +111,67 @@ TEST(FindInWindowsPathTest, TakesTheFirstFileAlongPathWithPathExt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("PATH=" + c.path_list + " PATHEXT=" + c.path_ext);
-    auto found = FindInWindowsPath(c.path_list, c.path_ext, "git",
+    auto found = FindInWindowsPath(c.path_list, c.path_ext, "git", true, R"(C:\work)",
                                    [&](const std::string& path) {
+                                     return c.files.count(path) != 0;
+                                   });
+    EXPECT_EQ(Describe(found), c.want);
+  }
+}
+
+TEST(FindInWindowsPathTest, TakesAGitInTheCurrentFolderOnlyThroughAnAbsoluteEntry) {
+  struct Case {
+    bool search_current_folder;
+    std::string current_folder;
+    std::string path_list;
+    std::set<std::string> files;
+    std::string want;
+  };
+  const Case cases[] = {
+      // NoDefaultCurrentDirectoryInExePath set: the current folder is not
+      // looked in, and PATH's git is taken; a relative entry's is still
+      // refused.
+      {false, R"(C:\work)", R"(C:\a)", {R"(.\git.exe)", R"(C:\a\git.exe)"}, R"(C:\a\git.exe)"},
+      {false, R"(C:\work)", R"(C:\a)", {R"(.\git.exe)"}, "<not found>"},
+      {false, R"(C:\work)", R"(.;C:\a)", {R"(.\git.exe)", R"(C:\a\git.exe)"}, "<relative>"},
+      {true, R"(C:\work)", R"(C:\a)", {R"(.\git.exe)"}, "<relative>"},
+      // The current folder is an entry of PATH, however spelled: its git is
+      // found through PATH.
+      {true, R"(C:\Git\cmd)", R"(C:\a;C:\Git\cmd)", {R"(.\git.exe)", R"(C:\Git\cmd\git.exe)"},
+       R"(C:\Git\cmd\git.exe)"},
+      {true, R"(C:\Git\cmd)", R"(c:/git//CMD/)", {R"(.\git.exe)", R"(c:/git//CMD/git.exe)"},
+       R"(c:/git//CMD/git.exe)"},
+      {true, R"(C:\Git\cmd)", R"("C:\Git\cmd\\")", {R"(.\git.exe)", R"(C:\Git\cmd\\git.exe)"},
+       R"(C:\Git\cmd\\git.exe)"},
+      {true, R"(C:\)", R"(C:\)", {R"(.\git.exe)", R"(C:\git.exe)"}, R"(C:\git.exe)"},
+      {true, R"(\\server\tools)", R"(//server/tools/)",
+       {R"(.\git.exe)", R"(//server/tools/git.exe)"}, R"(//server/tools/git.exe)"},
+      // Windows would run the current folder's git, not this one.
+      {true, R"(C:\Git\cmd)", R"(C:\a;C:\Git\cmd)",
+       {R"(.\git.exe)", R"(C:\a\git.exe)", R"(C:\Git\cmd\git.exe)"}, "<relative>"},
+      {true, R"(C:\Git\cmd)", R"(C:\Git\cmd2)", {R"(.\git.exe)", R"(C:\Git\cmd2\git.exe)"},
+       "<relative>"},
+      {true, R"(C:\Git\cmd)", R"(C:\Git)", {R"(.\git.exe)", R"(C:\Git\git.exe)"}, "<relative>"},
+      {true, R"(\\server\tools)", R"(\\server\tools2)",
+       {R"(.\git.exe)", R"(\\server\tools2\git.exe)"}, "<relative>"},
+      // Relative entries that name the current folder stay refused, and so
+      // does a folder whose name differs in the case of other letters than
+      // ASCII's.
+      {true, R"(C:\Git\cmd)", R"(.;C:\Git\cmd)", {R"(.\git.exe)", R"(C:\Git\cmd\git.exe)"},
+       "<relative>"},
+      {true, R"(C:\Git\cmd)", R"(C:cmd;C:\Git\cmd)",
+       {R"(.\git.exe)", R"(C:cmd\git.exe)", R"(C:\Git\cmd\git.exe)"}, "<relative>"},
+      {true, R"(C:\Ä)", R"(C:\ä)", {R"(.\git.exe)", R"(C:\ä\git.exe)"}, "<relative>"},
+      // Not found in the current folder: nothing changes.
+      {true, R"(C:\Git\cmd)", R"(C:\a)", {R"(C:\a\git.exe)"}, R"(C:\a\git.exe)"},
+      {true, "", R"(C:\a)", {R"(.\git.exe)", R"(C:\a\git.exe)"}, "<relative>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("current folder " + c.current_folder +
+                 (c.search_current_folder ? " (searched)" : " (not searched)") +
+                 " PATH=" + c.path_list);
+    auto found = FindInWindowsPath(c.path_list, "", "git", c.search_current_folder,
+                                   c.current_folder, [&](const std::string& path) {
                                      return c.files.count(path) != 0;
                                    });
     EXPECT_EQ(Describe(found), c.want);
@@ -109,16 +180,29 @@ TEST(FindInWindowsPathTest, TakesTheFirstFileAlongPathWithPathExt) {
 
 TEST(FindInWindowsPathTest, TriesTheCurrentFolderThenEachEntryWithEachExtension) {
   std::vector<std::string> tried;
-  auto found = FindInWindowsPath(R"(C:\a;;b\)", "", "git", [&](const std::string& path) {
-    tried.push_back(path);
-    return false;
-  });
+  auto found = FindInWindowsPath(R"(C:\a;;b\)", "", "git", true, R"(C:\work)",
+                                 [&](const std::string& path) {
+                                   tried.push_back(path);
+                                   return false;
+                                 });
   EXPECT_EQ(Describe(found), "<not found>");
   EXPECT_EQ(tried, (std::vector<std::string>{
                        R"(.\git.com)", R"(.\git.exe)", R"(.\git.bat)", R"(.\git.cmd)",
                        R"(C:\a\git.com)", R"(C:\a\git.exe)", R"(C:\a\git.bat)",
                        R"(C:\a\git.cmd)", R"(b\git.com)", R"(b\git.exe)",
                        R"(b\git.bat)", R"(b\git.cmd)"}));
+}
+
+TEST(FindInWindowsPathTest, TriesEachExtensionOfPathExtInLowerCaseAndNoOtherFolder) {
+  std::vector<std::string> tried;
+  auto found = FindInWindowsPath(R"(C:\a)", R"(.EXE;;".BAT";Cmd;.Tool;)", "git", false,
+                                 R"(C:\a)", [&](const std::string& path) {
+                                   tried.push_back(path);
+                                   return false;
+                                 });
+  EXPECT_EQ(Describe(found), "<not found>");
+  EXPECT_EQ(tried, (std::vector<std::string>{R"(C:\a\git.exe)", R"(C:\a\git.cmd)",
+                                             R"(C:\a\git.tool)"}));
 }
 
 }  // namespace

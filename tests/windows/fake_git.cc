@@ -5,7 +5,9 @@
 // FAKE_GIT_OUTPUT to standard output and "on stderr" to standard error,
 // and ends with the status in FAKE_GIT_STATUS (0 when unset); with
 // FAKE_GIT_WAIT set it waits for a Ctrl-C first, which ends it with
-// 0xC000013A, the status Windows gives. Asked for
+// 0xC000013A, the status Windows gives; while it waits, the file named by
+// FAKE_GIT_ALIVE, if set, exists, and Windows removes it as git ends,
+// however it ends. Asked for
 // `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG; asked
 // `rev-parse --show-toplevel` (on a console, before the first question),
 // it says the current folder is a work tree.
@@ -79,6 +81,12 @@ int wmain(int argc, wchar_t** argv) {
   // For a Ctrl-C while git runs: waits for it, as long as the test lets it.
   if (!Variable(L"FAKE_GIT_WAIT").empty()) {
     SetConsoleCtrlHandler(EndLikeWindows, TRUE);
+    if (const wchar_t* alive = _wgetenv(L"FAKE_GIT_ALIVE")) {
+      // Left open: the system closes it, and so removes the file, when
+      // this process ends.
+      CreateFileW(alive, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                  FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    }
     Sleep(INFINITE);
   }
   Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_OUTPUT"));

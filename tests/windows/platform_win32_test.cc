@@ -5,6 +5,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -103,6 +104,103 @@ TEST(TempFileTest, NamesTheFolderWhenItCannotCreate) {
   EXPECT_EQ(error.message.substr(error.message.size() - reason.size()), reason);
 }
 
+// Sets the variable to `value`, or unsets it for nothing, and puts back
+// what it was when the test ends.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const std::optional<std::string>& value) : name_(name) {
+    DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size != 0) {
+      std::wstring old(size, L'\0');
+      old.resize(GetEnvironmentVariableW(name, old.data(), size));
+      old_ = old;
+    }
+    SetEnvironmentVariableW(name, value ? Utf16FromUtf8(*value).c_str() : nullptr);
+  }
+  ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+// A path of more than MAX_PATH characters under `base`, nine folders of
+// 30 characters deep, and each folder on the way to it.
+std::vector<std::string> LongPathSteps(const std::string& base) {
+  std::vector<std::string> steps;
+  std::string path = base;
+  for (char part = '1'; part <= '9'; ++part) {
+    path += '\\';
+    path += part;
+    path.append(29, 'x');
+    steps.push_back(path);
+  }
+  return steps;
+}
+
+std::string LongPath(const std::string& base) { return LongPathSteps(base).back(); }
+
+// Where GetTempPathW gives up, on a folder of MAX_PATH characters or
+// more, the folder comes from the same variables in the same order.
+TEST(TempDirectoryTest, TakesTmpTempOrUserProfileEvenWhenTheyAreLong) {
+  const std::string short_folder = R"(C:\short)";
+  const std::string long_tmp = LongPath(R"(C:\tmp)");
+  const std::string long_temp = LongPath(R"(C:\temp)");
+  const std::string long_profile = LongPath(R"(C:\Users\someone)");
+  ASSERT_GE(long_tmp.size(), static_cast<size_t>(MAX_PATH));
+  struct Case {
+    std::optional<std::string> tmp;
+    std::optional<std::string> temp;
+    std::optional<std::string> user_profile;
+    std::string want;
+  };
+  const Case cases[] = {
+      {long_tmp, short_folder, short_folder, long_tmp + "\\"},
+      {long_tmp + "\\", short_folder, short_folder, long_tmp + "\\"},
+      {std::nullopt, long_temp, short_folder, long_temp + "\\"},
+      {"", long_temp, short_folder, long_temp + "\\"},
+      {std::nullopt, std::nullopt, long_profile, long_profile + "\\"},
+      // Not long: GetTempPathW's own answer.
+      {short_folder, long_temp, long_profile, short_folder + "\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("TMP=" + c.tmp.value_or("(unset)") + " TEMP=" + c.temp.value_or("(unset)"));
+    ScopedVariable tmp(L"TMP", c.tmp);
+    ScopedVariable temp(L"TEMP", c.temp);
+    ScopedVariable user_profile(L"USERPROFILE", c.user_profile);
+    EXPECT_EQ(TempDirectory(), c.want);
+  }
+}
+
+// Made and removed in a folder whose path is longer than MAX_PATH, and
+// named to git in the usual form.
+TEST(TempFileTest, MakesAndRemovesTheFileInALongFolder) {
+  ScratchFolder folder;
+  std::vector<std::string> made = LongPathSteps(folder.path());
+  const std::string& long_folder = made.back();
+  for (const std::string& path : made) {
+    ASSERT_TRUE(CreateDirectoryW(Utf16FromUtf8(R"(\\?\)" + path).c_str(), nullptr)) << path;
+  }
+  {
+    auto created = TempFile::Create(long_folder + "\\");
+    ASSERT_TRUE(std::holds_alternative<TempFile>(created)) << std::get<Error>(created).message;
+    const TempFile& file = std::get<TempFile>(created);
+    EXPECT_EQ(file.path().substr(0, long_folder.size() + 12), long_folder + "\\git_commit_");
+    EXPECT_NE(GetFileAttributesW(Utf16FromUtf8(R"(\\?\)" + file.path()).c_str()),
+              INVALID_FILE_ATTRIBUTES);
+  }
+  WIN32_FIND_DATAW found{};
+  HANDLE search =
+      FindFirstFileW(Utf16FromUtf8(R"(\\?\)" + long_folder + "\\git_commit_*").c_str(), &found);
+  EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left: " << Utf8FromUtf16(found.cFileName);
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  for (auto path = made.rbegin(); path != made.rend(); ++path) {
+    RemoveDirectoryW(Utf16FromUtf8(R"(\\?\)" + *path).c_str());
+  }
+}
+
 // Keys typed on a console: each UTF-16 unit is one key-down event, and
 // Enter gives "\r\n" in line mode.
 void TypeOnConsole(HANDLE input, std::wstring_view text) {
@@ -160,6 +258,36 @@ TEST(ReadInputTest, ReadsAConsoleLineInWholeCharacters) {
   EXPECT_EQ(ReadInput(fd, buffer, sizeof buffer), 0);
   EXPECT_EQ(ReadInput(fd, buffer, kMinimumReadSize - 1), -1);
   _close(fd);
+}
+
+// A pipe whose writer has gone, as standard input: what was written,
+// then the end. ReadFile says ERROR_BROKEN_PIPE there, not a read of 0.
+TEST(PipeInputTest, EndsWhereTheWriterHasGone) {
+  for (const std::string& written : {std::string("1\r\napi\r\n"), std::string()}) {
+    SCOPED_TRACE("written: " + written);
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    DWORD count = 0;
+    ASSERT_TRUE(written.empty() || WriteFile(write_end, written.data(),
+                                             static_cast<DWORD>(written.size()), &count, nullptr));
+    CloseHandle(write_end);
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(read_end), _O_RDONLY | _O_BINARY);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(IsTerminal(fd));
+    char buffer[64];
+    std::string got;
+    long size = 0;
+    while ((size = ReadInput(fd, buffer, sizeof buffer)) > 0) {
+      got.append(buffer, static_cast<size_t>(size));
+    }
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(got, written);
+    EXPECT_EQ(ReadInput(fd, buffer, sizeof buffer), 0) << "the end, again";
+    EXPECT_FALSE(ReadFile(read_end, buffer, sizeof buffer, &count, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    _close(fd);
+  }
 }
 
 TEST(RunCapturingOutputTest, PassesOnTheExitCodeWholeAndTheOutputInOrder) {

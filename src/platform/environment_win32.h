@@ -1,0 +1,22 @@
+#pragma once
+// Reading Windows' environment and folders in UTF-16, for the Windows files
+// of src/platform/ alone.
+
+#include <optional>
+#include <string>
+
+namespace gitmsg {
+
+// The variable's value, or nothing when it is not set. Windows keeps a
+// variable whose value is empty: that one is set.
+std::optional<std::wstring> EnvironmentVariable(const wchar_t* name);
+
+// `path` made absolute against the current folder, as Windows would take
+// it (GetFullPathNameW, which knows no MAX_PATH); `path` itself if that
+// fails.
+std::wstring FullPath(const std::wstring& path);
+
+// This process's current folder, absolute; empty if it cannot be told.
+std::wstring CurrentFolder();
+
+}  // namespace gitmsg
