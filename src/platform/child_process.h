@@ -14,7 +14,8 @@
 // On Windows the child is started with CreateProcessW and a command line
 // quoted for CommandLineToArgvW (text/windows_command_line.h), with NUL for
 // /dev/null; it inherits only those handles, and its exit code is passed
-// on whole. Windows ends no process by a signal.
+// on whole. Windows ends no process by a signal. The child runs in a job
+// that ends it, and whatever it started, if this process ends first.
 
 #include <functional>
 #include <string>

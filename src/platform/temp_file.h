@@ -32,7 +32,9 @@
 namespace gitmsg {
 
 // TMPDIR when it is set and not empty, else "/tmp", unchanged. On Windows,
-// GetTempPathW's folder (from TMP or TEMP), with its final backslash.
+// GetTempPathW's folder (from TMP or TEMP), with its final backslash; where
+// that call gives up on a long folder, the same order taken by hand (TMP,
+// TEMP, USERPROFILE, the Windows folder), so that a long TMP is honoured.
 std::string TempDirectory();
 
 // The folder that holds `path`: what comes before its last separator ("/",
