@@ -70,4 +70,11 @@ ChildResult RunCapturingOutput(const std::string& program,
                                const std::vector<std::string>& argv,
                                ErrorStream error_stream = ErrorStream::kCaptured);
 
+// Reads a child's output to its end with `read_piece` (bytes read into the
+// buffer, 0 at the end), keeping it in `output`. Where memory runs out, what
+// was kept is let go and the rest is read and dropped, so that the child is
+// never left blocked on a full pipe; gives back false then. Each system's
+// file reads its own pipe with it.
+bool ReadToEnd(const std::function<size_t(char*, size_t)>& read_piece, std::string& output);
+
 }  // namespace gitmsg

@@ -63,23 +63,12 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
-// Reads `fd` to its end into `output`. Where memory runs out, what was kept
-// is let go and the rest is read and dropped, so that the child is never
-// left blocked on a full pipe; gives back false then.
-bool ReadToEnd(int fd, std::string& output) {
-  bool kept = true;
-  char chunk[65536];
+// A piece of the pipe; 0 at its end or on an error.
+size_t ReadPiece(int fd, char* buffer, size_t size) {
   for (;;) {
-    ssize_t got = read(fd, chunk, sizeof chunk);
+    ssize_t got = read(fd, buffer, size);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return kept;
-    if (!kept) continue;
-    try {
-      output.append(chunk, static_cast<size_t>(got));
-    } catch (const std::bad_alloc&) {
-      kept = false;
-      std::string().swap(output);
-    }
+    return got > 0 ? static_cast<size_t>(got) : 0;
   }
 }
 
@@ -146,7 +135,8 @@ ChildResult RunCapturingOutput(const std::string& program,
     return {StartFailed{spawn_error}, {}};
   }
   std::string output;
-  bool output_kept = ReadToEnd(pipe_fds[0], output);
+  bool output_kept = ReadToEnd(
+      [&](char* buffer, size_t size) { return ReadPiece(pipe_fds[0], buffer, size); }, output);
   close(pipe_fds[0]);
   return {Wait(pid), std::move(output), !output_kept};
 }

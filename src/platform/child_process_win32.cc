@@ -63,24 +63,12 @@ HANDLE OpenNull() {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Reads `pipe` to its end into `output`, as on POSIX: where memory runs
-// out, the rest is read and dropped so that the child never blocks.
-bool ReadToEnd(HANDLE pipe, std::string& output) {
-  bool kept = true;
-  char chunk[65536];
+// A piece of the pipe; 0 at its end or on an error.
+size_t ReadPiece(HANDLE pipe, char* buffer, size_t size) {
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) || got == 0) {
-      if (GetLastError() == ERROR_MORE_DATA) continue;
-      return kept;
-    }
-    if (!kept) continue;
-    try {
-      output.append(chunk, got);
-    } catch (const std::bad_alloc&) {
-      kept = false;
-      std::string().swap(output);
-    }
+    if (ReadFile(pipe, buffer, static_cast<DWORD>(size), &got, nullptr) && got > 0) return got;
+    if (GetLastError() != ERROR_MORE_DATA) return 0;
   }
 }
 
@@ -211,7 +199,8 @@ ChildResult RunCapturingOutput(const std::string& program,
   if (resume_error != 0) return {StartFailed{static_cast<int>(resume_error)}, {}};
 
   std::string output;
-  bool output_kept = ReadToEnd(read_end, output);
+  bool output_kept = ReadToEnd(
+      [&](char* buffer, size_t size) { return ReadPiece(read_end, buffer, size); }, output);
   WaitForSingleObject(process.hProcess, INFINITE);
   if (job != nullptr) DropKillOnClose(job);
   DWORD exit_code = 0;

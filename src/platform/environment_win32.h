@@ -1,11 +1,14 @@
 #pragma once
-// Reading Windows' environment and folders in UTF-16, for the Windows files
-// of src/platform/ alone.
+// Reading Windows' environment and folders in UTF-16, and how a Ctrl-C
+// ends a program there, for the Windows files of src/platform/ alone.
 
 #include <optional>
 #include <string>
 
 namespace gitmsg {
+
+// What Windows gives a program ended by Ctrl-C; the tool ends so too.
+inline constexpr unsigned kCtrlCStatus = 0xC000013A;
 
 // The variable's value, or nothing when it is not set. Windows keeps a
 // variable whose value is empty: that one is set.

@@ -36,11 +36,6 @@ std::string SignalReason(int signal_number) {
                     "signal " + std::to_string(signal_number));
 }
 
-Error NoMemory(std::string_view operation) {
-  std::string message(operation);
-  message += ": ";
-  message += SystemReason(ENOMEM);
-  return Error{ErrorKind::kNoMemory, std::move(message)};
-}
+const int kOutOfMemoryCode = ENOMEM;
 
 }  // namespace gitmsg

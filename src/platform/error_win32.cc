@@ -30,11 +30,6 @@ std::string SignalReason(int signal_number) {
   return "signal " + std::to_string(signal_number);
 }
 
-Error NoMemory(std::string_view operation) {
-  std::string message(operation);
-  message += ": ";
-  message += SystemReason(ERROR_NOT_ENOUGH_MEMORY);
-  return Error{ErrorKind::kNoMemory, std::move(message)};
-}
+const int kOutOfMemoryCode = ERROR_NOT_ENOUGH_MEMORY;
 
 }  // namespace gitmsg

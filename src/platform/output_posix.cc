@@ -18,16 +18,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void Out(std::string_view text) {
-  // Ignored on purpose: a lost question text must not stop the run.
-  (void)WriteAll(STDOUT_FILENO, text);
-}
-
-void Err(std::string_view text) {
-  // Ignored on purpose, as for standard output.
-  (void)WriteAll(STDERR_FILENO, text);
-}
-
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;

@@ -45,16 +45,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return WriteHandleAll(handle, bytes);
 }
 
-void Out(std::string_view text) {
-  // Ignored on purpose: a lost question text must not stop the run.
-  (void)WriteAll(1, text);
-}
-
-void Err(std::string_view text) {
-  // Ignored on purpose, as for standard output.
-  (void)WriteAll(2, text);
-}
-
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
   HANDLE file = CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -5,14 +5,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/environment_win32.h"
 #include "text/utf16.h"
 
 namespace gitmsg {
 
 namespace {
 
-// What Windows gives a program ended by Ctrl-C.
-constexpr UINT kCtrlCStatus = 0xC000013A;
 
 // Ctrl-C, Ctrl-Break or closing the console while no message file exists:
 // the tool ends at once with the status of a Ctrl-C and prints nothing.

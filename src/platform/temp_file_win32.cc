@@ -18,8 +18,6 @@ namespace {
 // for a moment after git is gone.
 constexpr int kRemoveAttempts = 50;
 constexpr DWORD kRemovePause = 20;  // milliseconds
-// What Windows gives a program ended by Ctrl-C.
-constexpr UINT kCtrlCStatus = 0xC000013A;
 
 // The cleanup slot. The console's control handler runs on a thread of its
 // own, so the slot sits behind a lock, and once the handler has begun no
