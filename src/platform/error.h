@@ -15,6 +15,7 @@ enum class ErrorKind {
   kGitStart,     // git was found but could not be started
   kGitSignal,    // git was ended by a signal
   kNoMemory,     // no memory for an answer, the message or git's output
+  kFile,         // a file named on the command line is missing or unreadable
 };
 
 struct Error {
@@ -33,6 +34,10 @@ std::string SystemReason(int errnum);
 // The same for a signal ("killed", "I/O possible"); "signal N" where the
 // library has none, as for real-time signals.
 std::string SignalReason(int signal_number);
+
+// The system's own code for running out of memory (ENOMEM on POSIX,
+// ERROR_NOT_ENOUGH_MEMORY on Windows), for SystemReason.
+extern const int kOutOfMemoryCode;
 
 // "<operation>: cannot allocate memory", of kind kNoMemory.
 Error NoMemory(std::string_view operation);
