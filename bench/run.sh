@@ -4,7 +4,9 @@
 #
 #   1. start-up: `git-msg -h` against /bin/true (instructions, wall time,
 #      peak memory), for the static Release binary and for the one the
-#      Debian package ships (C library shared, stripped);
+#      Debian package ships (C library shared, stripped); and, as git's
+#      prepare-commit-msg hook, a commit whose message git already has
+#      (`git-msg -hook FILE message`) against `-h`;
 #   2. a whole run: six answers piped into git-msg in a prepared repository,
 #      against `git commit -q -F` of the same message in an identical copy;
 #   3. scale: a body answer of 1, 4, 16 and 64 MiB with a git that exits at
@@ -150,6 +152,13 @@ packaged_ir=$(instructions "$packaged" -h)
 packaged_ratio=$(ratio "$packaged_ir" "$true_ir")
 row "  packaged (libc shared)" "$packaged_ir" "$true_ir" "$packaged_ratio" \
   "<= 1.25" "$(meets "$packaged_ratio" 1.25)"
+# git runs the hook on every `git commit -m`, merge and amend, where its
+# arguments alone tell it to end: that must cost no more than -h.
+printf '\n# Please enter the commit message\n' >"$work/COMMIT_EDITMSG"
+hook_ir=$(instructions "$gitmsg" -hook "$work/COMMIT_EDITMSG" message)
+hook_ratio=$(ratio "$hook_ir" "$tool_ir")
+row "-hook FILE message, against -h" "$hook_ir" "$tool_ir" "$hook_ratio" \
+  "<= 1" "$(meets "$hook_ratio" 1)"
 
 results=$work/startup
 measure "$results" 300 -N --warmup 50 -- "git-msg" "$gitmsg -h" "true" "/bin/true" \

@@ -14,7 +14,7 @@ __git_msg_options() {
 		-- | - | '' | [!-]*) return ;;
 		esac
 	done
-	printf '%s\n' -amend --amend -S --S -author --author -h --h -help --help
+	printf '%s\n' -amend --amend -S --S -author --author -hook --hook -h --h -help --help
 }
 
 # Completion for the git-msg command.

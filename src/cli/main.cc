@@ -8,10 +8,13 @@
 #include "cli/about.h"
 #include "cli/options.h"
 #include "commit/git_commit.h"
+#include "commit/hook.h"
 #include "commit/kept_message.h"
 #include "commit/message.h"
 #include "commit/recent_scopes.h"
 #include "commit/work_tree.h"
+#include "platform/controlling_terminal.h"
+#include "platform/input.h"
 #include "platform/output.h"
 #include "platform/process_setup.h"
 #include "questionnaire/questionnaire.h"
@@ -46,6 +49,21 @@ std::optional<Error> AskAll(const Input& input, Commit& commit) {
   return error;
 }
 
+// Answers are edited where an editor is given, with the scopes of recent
+// commits offered; otherwise they are read as they come.
+void UseEditor(Input& input, LineEditor* editor) {
+  if (editor == nullptr) return;
+  input.editor = editor;
+  input.scopes = RecentScopes;
+}
+
+// The six answers made into a message, or the error that ended the run.
+std::variant<std::string, Error> AskForMessage(const Input& input) {
+  Commit commit{};
+  if (auto error = AskAll(input, commit)) return std::move(*error);
+  return GenerateCommit(commit);
+}
+
 int Run(const Options& options) {
   // On a terminal the answers are edited; the editor lives to the end of
   // the run. Pipes and files are read as they come.
@@ -60,17 +78,9 @@ int Run(const Options& options) {
     }
     editor = LineEditor::ForTerminal();
   }
-  if (editor != nullptr) {
-    input.editor = editor.get();
-    input.scopes = RecentScopes;
-  }
+  UseEditor(input, editor.get());
 
-  Commit commit{};
-  if (auto error = AskAll(input, commit)) {
-    Out(error->message + "\n");
-    return kFailure;
-  }
-  auto message = GenerateCommit(commit);
+  auto message = AskForMessage(input);
   if (auto* error = std::get_if<Error>(&message)) {
     Out(error->message + "\n");
     return kFailure;
@@ -86,6 +96,45 @@ int Run(const Options& options) {
     Err(KeptMessageHint(*git_exit.kept_message, options.amend, options.sign));
   }
   return git_exit.status;
+}
+
+// git's prepare-commit-msg hook (commit/hook.h). git has sent standard
+// output to its standard error, so errors go there. Where nobody can be
+// asked, git goes on as if there were no hook. git is already committing,
+// so no work-tree check comes first.
+int RunHook(const Options& options) {
+  auto plan = PlanHook(options.rest);
+  if (auto* error = std::get_if<Error>(&plan)) {
+    Err(error->message + "\n");
+    return kFailure;
+  }
+  const HookPlan& hook = std::get<HookPlan>(plan);
+  if (hook.start == HookStart::kLeave) return 0;
+  if (!IsTerminal(kStandardInput) && !UseControllingTerminal()) return 0;
+
+  auto previous = ReadWholeFile(hook.message_path);
+  if (auto* error = std::get_if<Error>(&previous)) {
+    Err(error->message + "\n");
+    return kFailure;
+  }
+  const std::string& content = std::get<std::string>(previous);
+  if (hook.start == HookStart::kAskUnlessText && !HoldsNoText(content, CommentCharSetting())) {
+    return 0;
+  }
+
+  Input input(StdinReader());
+  std::unique_ptr<LineEditor> editor = LineEditor::ForTerminal();
+  UseEditor(input, editor.get());
+  auto message = AskForMessage(input);
+  if (auto* error = std::get_if<Error>(&message)) {
+    Err(error->message + "\n");
+    return kFailure;
+  }
+  if (auto error = WriteHookFile(hook.message_path, std::get<std::string>(message), content)) {
+    Err(error->message + "\n");
+    return kFailure;
+  }
+  return 0;
 }
 
 int Main(int argc, char** argv) {
@@ -108,6 +157,7 @@ int Main(int argc, char** argv) {
     Author();
     return 0;
   }
+  if (options.hook) return RunHook(options);
   return Run(options);
 }
 

@@ -16,10 +16,11 @@ struct OptionSpec {
 };
 
 // In byte order of their names, the order the usage text lists them.
-constexpr std::array<OptionSpec, 3> kOptions{{
+constexpr std::array<OptionSpec, 4> kOptions{{
     {"S", "对commit进行签名", &Options::sign},
     {"amend", "覆盖上次提交信息", &Options::amend},
     {"author", "关于本软件开发者", &Options::author},
+    {"hook", "作为git的prepare-commit-msg钩子运行", &Options::hook},
 }};
 
 static_assert(std::is_sorted(kOptions.begin(), kOptions.end(),
@@ -45,15 +46,17 @@ std::optional<bool> ParseBool(std::string_view value) {
 }
 
 // What one argument does to the parse.
-struct Stop {};  // options end here; this argument is not an option
+struct Stop {    // options end here
+  bool is_rest;  // this argument is the first of the rest ("--" is not)
+};
 
 using Step = std::variant<std::monostate, Stop, HelpRequest, UsageError>;
 
 Step ParseOne(std::string_view argument, Options& options) {
-  if (argument.size() < 2 || argument[0] != '-') return Stop{};
+  if (argument.size() < 2 || argument[0] != '-') return Stop{true};
   size_t dashes = argument[1] == '-' ? 2 : 1;
   std::string_view name = argument.substr(dashes);
-  if (dashes == 2 && name.empty()) return Stop{};
+  if (dashes == 2 && name.empty()) return Stop{false};
   if (name.empty() || name[0] == '-' || name[0] == '=') {
     return UsageError{"bad flag syntax: " + std::string(argument)};
   }
@@ -84,9 +87,12 @@ Step ParseOne(std::string_view argument, Options& options) {
 
 ParseOutcome ParseOptions(const std::vector<std::string_view>& arguments) {
   Options options;
-  for (std::string_view argument : arguments) {
-    Step step = ParseOne(argument, options);
-    if (std::holds_alternative<Stop>(step)) break;
+  for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+    Step step = ParseOne(*argument, options);
+    if (auto* stop = std::get_if<Stop>(&step)) {
+      options.rest.assign(stop->is_rest ? argument : argument + 1, arguments.end());
+      break;
+    }
     if (auto* help = std::get_if<HelpRequest>(&step)) return *help;
     if (auto* error = std::get_if<UsageError>(&step)) return std::move(*error);
   }

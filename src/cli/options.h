@@ -1,8 +1,9 @@
 #pragma once
 // The command line: boolean options after one or two dashes, an optional
 // "=value" spelling a boolean, "--" or the first non-option ending the
-// options, and -h/-help asking for the usage text. The program has no
-// positional arguments; whatever follows the options is ignored.
+// options, and -h/-help asking for the usage text. The words that follow the
+// options are handed back as they are: under -hook they are git's hook
+// arguments, and otherwise nothing reads them.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ struct Options {
   bool amend = false;   // -amend: replace the previous commit
   bool sign = false;    // -S: sign the commit
   bool author = false;  // -author: print the about block instead
+  bool hook = false;    // -hook: run as git's prepare-commit-msg hook
+  // The words after the options ("--" itself left out), viewing the
+  // arguments that were parsed.
+  std::vector<std::string_view> rest;
 };
 
 struct HelpRequest {};

@@ -1,5 +1,6 @@
 #pragma once
-// Reading an input descriptor, and what kind of input it is. On Windows the
+// Reading an input descriptor, what kind of input it is, and reading a whole
+// file by its name. On Windows the
 // descriptor is the C runtime's, read with ReadFile as bytes, or with
 // ReadConsoleW on a console, whose UTF-16 comes back as UTF-8; a console is
 // what GetConsoleMode accepts.
@@ -7,6 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/error.h"
 
 namespace gitmsg {
 
@@ -26,5 +31,10 @@ bool IsTerminal(int fd);
 // How many bytes a regular file has left after the current offset; nothing
 // for any other kind of input, or when that cannot be told.
 std::optional<uint64_t> BytesLeftInFile(int fd);
+
+// The bytes of the file at `path`, or an error of kind kFile worded
+// "open <path>: <reason>" or "read <path>: <reason>" (kNoMemory when the
+// file outgrows memory).
+std::variant<std::string, Error> ReadWholeFile(const std::string& path);
 
 }  // namespace gitmsg

@@ -1,8 +1,11 @@
 #include "platform/input.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <new>
 
 namespace gitmsg {
 
@@ -22,6 +25,31 @@ std::optional<uint64_t> BytesLeftInFile(int fd) {
   off_t offset = lseek(fd, 0, SEEK_CUR);
   if (offset < 0 || offset >= status.st_size) return std::nullopt;
   return static_cast<uint64_t>(status.st_size - offset);
+}
+
+std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int open_error = errno;
+    return Error{ErrorKind::kFile, "open " + path + ": " + SystemReason(open_error)};
+  }
+  std::string content;
+  long got = 0;
+  try {
+    char chunk[65536];
+    while ((got = ReadInput(fd, chunk, sizeof chunk)) > 0) {
+      content.append(chunk, static_cast<size_t>(got));
+    }
+  } catch (const std::bad_alloc&) {
+    (void)close(fd);  // read-only: nothing a failed close could lose
+    return NoMemory("read " + path);
+  }
+  int read_error = errno;
+  (void)close(fd);  // read-only: nothing a failed close could lose
+  if (got < 0) {
+    return Error{ErrorKind::kFile, "read " + path + ": " + SystemReason(read_error)};
+  }
+  return content;
 }
 
 }  // namespace gitmsg

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <string>
 
 #include "text/utf16.h"
@@ -93,6 +94,37 @@ std::optional<uint64_t> BytesLeftInFile(int fd) {
     return std::nullopt;
   }
   return static_cast<uint64_t>(size.QuadPart - offset.QuadPart);
+}
+
+std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
+  // Shared every way, as git and editors share the file they hold.
+  HANDLE file = CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DWORD open_error = GetLastError();
+    return Error{ErrorKind::kFile,
+                 "open " + path + ": " + SystemReason(static_cast<int>(open_error))};
+  }
+  std::string content;
+  BOOL read = TRUE;
+  DWORD got = 0;
+  try {
+    char chunk[65536];
+    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr)) && got > 0) {
+      content.append(chunk, got);
+    }
+  } catch (const std::bad_alloc&) {
+    CloseHandle(file);
+    return NoMemory("read " + path);
+  }
+  DWORD read_error = GetLastError();
+  CloseHandle(file);
+  if (!read) {
+    return Error{ErrorKind::kFile,
+                 "read " + path + ": " + SystemReason(static_cast<int>(read_error))};
+  }
+  return content;
 }
 
 }  // namespace gitmsg

@@ -25,7 +25,8 @@ expect_eq "git-msg -" "$(complete_plain git-msg -)" "$all"
 expect_eq "git-msg -a" "$(complete_plain git-msg -a)" $'-amend\n-author'
 expect_eq "git-msg --a" "$(complete_plain git-msg --a)" $'--amend\n--author'
 expect_eq "git-msg -amend -S" "$(complete_plain git-msg -amend -S)" "-S"
-expect_eq "git-msg --S=true --h" "$(complete_plain git-msg --S = true --h)" $'--h\n--help'
+expect_eq "git-msg --S=true --h" "$(complete_plain git-msg --S = true --h)" $'--h\n--help\n--hook'
+expect_eq "git-msg -ho" "$(complete_plain git-msg -ho)" "-hook"
 expect_eq "git-msg -amend=false -" "$(complete_plain git-msg -amend = false -)" "$all"
 # A value is the user's to type; nothing is offered after "=".
 expect_eq "git-msg -amend=" "$(complete_plain git-msg -amend =)" ""
@@ -58,6 +59,7 @@ complete_loaded() {
 }
 
 expect_eq "loaded: git-msg -au" "$(complete_loaded 'git-msg -au' git-msg -au)" "-author"
+expect_eq "loaded: git msg -hoo" "$(complete_loaded 'git msg -hoo' git msg -hoo)" "-hook "
 expect_eq "loaded: git-msg foo -" "$(complete_loaded 'git-msg foo -' git-msg foo -)" ""
 # git's completion appends the space itself.
 expect_eq "loaded: git msg -" "$(complete_loaded 'git msg -' git msg -)" "$(sed 's/$/ /' <<<"$all")"

@@ -28,7 +28,7 @@ while IFS= read -r line; do
     usage[$name]=${line#$'    \t'}
   fi
 done < <(git-msg -h 2>&1)
-expect_eq "options in the usage text" "${(j: :)${(@o)${(@k)usage}}}" "S amend author"
+expect_eq "options in the usage text" "${(j: :)${(@o)${(@k)usage}}}" "S amend author hook"
 
 # An interactive zsh with only this folder added, wide enough that a listing
 # is one candidate group per line. Each read waits for a marker the shell
@@ -66,6 +66,8 @@ for command in git-msg 'git msg'; do
 
   complete "$command -aut"
   expect_eq "$command -aut" "$line" "<$command -author>"
+  complete "$command --ho"
+  expect_eq "$command --ho" "$line" "<$command --hook>"
   complete "$command -amend=false --S"
   expect_eq "$command -amend=false --S" "$line" "<$command -amend=false --S>"
   complete "$command -- -"

@@ -21,6 +21,8 @@ std::string Describe(const ParseOutcome& outcome) {
   if (options.amend) set += " amend";
   if (options.sign) set += " S";
   if (options.author) set += " author";
+  if (options.hook) set += " hook";
+  for (std::string_view word : options.rest) set += " [" + std::string(word) + "]";
   return "options:" + set;
 }
 
@@ -55,23 +57,33 @@ TEST(ParseOptionsTest, SetsFlags) {
       {{"-author=false"}, "options:"},
       {{"-author", "-amend", "-S"}, "options: amend S author"},
       {{"--author=True", "-S=0"}, "options: author"},
+      {{"-hook"}, "options: hook"},
+      {{"--hook=false", "-author"}, "options: author"},
+      {{"-author", "-hook", "-amend", "-S"}, "options: amend S author hook"},
   });
 }
 
 TEST(ParseOptionsTest, StopsAtFirstNonOption) {
-  // Whatever follows the end of the options is ignored, errors and help
-  // requests included.
+  // Whatever follows the end of the options is handed back as it is,
+  // errors and help requests included; "--" itself is not.
   CheckAll({
-      {{"foo", "-S"}, "options:"},
-      {{"-amend", "false", "-S"}, "options: amend"},
-      {{"--", "-S"}, "options:"},
-      {{"-S", "--", "-amend"}, "options: S"},
-      {{"--", "-x"}, "options:"},
-      {{"-", "-S"}, "options:"},
-      {{"", "-S"}, "options:"},
-      {{"-S", "foo", "-x"}, "options: S"},
-      {{"foo", "-h"}, "options:"},
-      {{"foo", "---x"}, "options:"},
+      {{"foo", "-S"}, "options: [foo] [-S]"},
+      {{"-amend", "false", "-S"}, "options: amend [false] [-S]"},
+      {{"--", "-S"}, "options: [-S]"},
+      {{"-S", "--", "-amend"}, "options: S [-amend]"},
+      {{"--", "-x"}, "options: [-x]"},
+      {{"--", "--"}, "options: [--]"},
+      {{"-S", "--"}, "options: S"},
+      {{"-", "-S"}, "options: [-] [-S]"},
+      {{"", "-S"}, "options: [] [-S]"},
+      {{"-S", "foo", "-x"}, "options: S [foo] [-x]"},
+      {{"foo", "-h"}, "options: [foo] [-h]"},
+      {{"foo", "---x"}, "options: [foo] [---x]"},
+      // git's hook arguments: the message file, the source and the commit.
+      {{"-hook", ".git/COMMIT_EDITMSG"}, "options: hook [.git/COMMIT_EDITMSG]"},
+      {{"-hook", ".git/COMMIT_EDITMSG", "commit", "HEAD"},
+       "options: hook [.git/COMMIT_EDITMSG] [commit] [HEAD]"},
+      {{"-hook", "--", "-file", "message"}, "options: hook [-file] [message]"},
   });
 }
 
@@ -163,7 +175,9 @@ TEST(UsageTest, ListsOptionsInByteOrder) {
             "  -amend\n"
             "    \t覆盖上次提交信息\n"
             "  -author\n"
-            "    \t关于本软件开发者\n");
+            "    \t关于本软件开发者\n"
+            "  -hook\n"
+            "    \t作为git的prepare-commit-msg钩子运行\n");
   EXPECT_EQ(Usage("/usr/local/bin/git-msg").substr(0, 33),
             "Usage of /usr/local/bin/git-msg:\n");
 }

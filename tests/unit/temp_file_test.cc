@@ -309,6 +309,25 @@ TEST(TempFileDeathTest, LeavesAnIgnoredSignalIgnored) {
   EXPECT_EXIT(CreateUnderIgnoredHangup(), testing::ExitedWithCode(0), "");
 }
 
+TEST(DirectoryOfTest, TakesWhatComesBeforeTheLastSlash) {
+  struct Case {
+    std::string_view path;
+    std::string want;
+  };
+  const Case cases[] = {
+      {".git/COMMIT_EDITMSG", ".git"},
+      {"/repo/.git/COMMIT_EDITMSG", "/repo/.git"},
+      {"/COMMIT_EDITMSG", "/"},
+      {"COMMIT_EDITMSG", "."},
+      {"a//b", "a/"},
+      {"a b/中文", "a b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DirectoryOf(c.path), c.want);
+  }
+}
+
 TEST(TempDirectoryTest, UsesTmpdirWhenSet) {
   struct Case {
     const char* tmpdir;  // nullptr: unset

@@ -1,14 +1,16 @@
 #!/bin/sh
-# git-msg.exe on Wine's console, in tmux: console.sh GIT_MSG FAKE_GIT. The
-# answers, Chinese among them, are typed into ReadConsoleW; Ctrl-C at a
-# question, and while git runs, ends the tool with the status of a Ctrl-C
-# (0xC000013A, which Linux sees as its low byte, 58), printing nothing, and
-# leaves no message file. (While git runs, git gets the Ctrl-C too: whichever of the two ends
-# first, the status is the same.) WINEPREFIX and the other Wine settings
-# come from the caller.
+# git-msg.exe on Wine's console, in tmux: console.sh GIT_MSG FAKE_GIT
+# HOOK_RUNNER. The answers, Chinese among them, are typed into ReadConsoleW;
+# Ctrl-C at a question, and while git runs, ends the tool with the status of
+# a Ctrl-C (0xC000013A, which Linux sees as its low byte, 58), printing
+# nothing, and leaves no message file. (While git runs, git gets the Ctrl-C
+# too: whichever of the two ends first, the status is the same.) Started by
+# HOOK_RUNNER as Git for Windows starts a hook, -hook asks on the console
+# all the same. WINEPREFIX and the other Wine settings come from the caller.
 set -eu
 git_msg=$1
 fake_git=$2
+hook_runner=$3
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-console-XXXXXX")
 socket="$scratch/tmux"
@@ -26,9 +28,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# start [VARIABLE=VALUE...]: git-msg.exe in a fresh tmux session. The shell
-# around it survives the Ctrl-C (a trap, which the program does not inherit)
-# to write down its status.
+# start [VARIABLE=VALUE...]: git-msg.exe (or $command) in a fresh tmux
+# session. The shell around it survives the Ctrl-C (a trap, which the
+# program does not inherit) to write down its status.
+command="wine '$git_msg'"
 start() {
   tmux -S "$socket" kill-server 2>/dev/null || true
   rm -f "$scratch/status" "$scratch/git.log"
@@ -38,7 +41,7 @@ start() {
     printf '%s\n' "export WINETMP='$(windows_path "$scratch/tmp")' WINETEMP='$(windows_path "$scratch/tmp")'"
     printf '%s\n' "export WINEPATH='$(windows_path "$scratch/bin")' FAKE_GIT_LOG='$(windows_path "$scratch/git.log")'"
     for setting in "$@"; do printf '%s\n' "export $setting"; done
-    printf '%s\n' "cd '$scratch'" "trap 'true' INT" "wine '$git_msg'" "echo \$? >'$scratch/status'"
+    printf '%s\n' "cd '$scratch'" "trap 'true' INT" "$command" "echo \$? >'$scratch/status'"
   } >"$scratch/run.sh"
   tmux -S "$socket" new-session -d -s main -x 120 -y 40 "sh '$scratch/run.sh'; sleep 60"
 }
@@ -106,5 +109,21 @@ start FAKE_GIT_WAIT=1
 answer_all
 wait_for "[ -s '$scratch/git.log' ]" && tmux -S "$socket" send-keys -t main C-c
 expect_status 58
+
+# As git's prepare-commit-msg hook, with standard input from NUL: the
+# questions come on the console, and the message goes above what git's file
+# held, through a file beside it that is renamed over it. git is not run.
+mkdir "$scratch/.git"
+printf '\n# Please enter the commit message\n' >"$scratch/.git/COMMIT_EDITMSG"
+command="wine '$hook_runner' '$(windows_path "$git_msg")' -hook '.git\\COMMIT_EDITMSG'"
+start
+answer_all
+expect_status 0
+printf 'feat(api): 添加 登录\n\n第一行\n\nCloses fix #3\n\n# Please enter the commit message\n' \
+  >"$scratch/want"
+cmp -s "$scratch/.git/COMMIT_EDITMSG" "$scratch/want" ||
+  fail "git's file holds: $(cat "$scratch/.git/COMMIT_EDITMSG")"
+[ "$(ls -A "$scratch/.git")" = COMMIT_EDITMSG ] || fail "beside git's file: $(ls -A "$scratch/.git")"
+[ ! -e "$scratch/git.log" ] || fail "git ran"
 
 [ "$failures" -eq 0 ]

@@ -78,6 +78,16 @@ expect_contains() {
   grep -qF -- "$2" "$1" || fail "$(basename "$1") lacks '$2': $(cat "$1")"
 }
 
+# wait_for TEST: waits up to 30 s for the shell test to hold.
+wait_for() {
+  tries=0
+  until eval "$1"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || { fail "waited in vain for: $1"; return 1; }
+    sleep 0.1
+  done
+}
+
 answers='1\r\napi\r\n添加 登录\r\n第一行\r\nold API gone\r\n#3\r\n'
 message='feat(api): 添加 登录\n\n第一行\n\nBREAKING CHANGE: old API gone\n\nCloses fix #3'
 
@@ -157,6 +167,40 @@ case $case_name in
     expect_file "$root/last" 'exec: "git": cannot run executable found relative to current directory\n'
     [ ! -f "$root/git.log.seen" ] || fail "git ran"
     ;;
+  current_folder)
+    # A git.exe in the current folder that would fail to start if it ran.
+    printf 'not a program' >git.exe
+    refused='exec: "git": cannot run executable found relative to current directory\n'
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" "$refused"
+    # With NoDefaultCurrentDirectoryInExePath set, to anything or to
+    # nothing, Windows does not look there: PATH's git runs.
+    for value in 1 ''; do
+      export NoDefaultCurrentDirectoryInExePath="$value"
+      run "$answers"
+      expect_status 0
+      expect_contains "$root/git.log.seen" "Closes fix #3"
+    done
+    # Nor does a relative entry of PATH become right by it.
+    cd "$root"
+    export WINEPATH='bin'
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    expect_file "$root/last" "$refused"
+    unset NoDefaultCurrentDirectoryInExePath
+    # Run from a folder that PATH names, however spelled, git is found
+    # through PATH.
+    cd "$root/bin"
+    for entry in "$win_root\\bin" "$(printf '%s' "$win_root" | tr '\\' /)//BIN/"; do
+      export WINEPATH="$win_root\\nothing;$entry"
+      run "$answers"
+      expect_status 0
+      expect_contains "$root/git.log.seen" "Closes fix #3"
+    done
+    ;;
   start_failure)
     # A git.exe that is no program: CreateProcessW's reason, as the system
     # words it, after the path.
@@ -168,6 +212,16 @@ case $case_name in
       "fork/exec $win_root\\bin\\git.exe: "?*) ;;
       *) fail "last line: $(cat "$root/last")" ;;
     esac
+    # Windows' own PATHEXT, in capitals: the extension is named as the
+    # file is.
+    export PATHEXT='.COM;.EXE;.BAT;.CMD'
+    run "$answers"
+    expect_status 1
+    tail -n 1 "$root/out" >"$root/last"
+    case $(cat "$root/last") in
+      "fork/exec $win_root\\bin\\git.exe: "?*) ;;
+      *) fail "last line with PATHEXT in capitals: $(cat "$root/last")" ;;
+    esac
     ;;
   path_ext)
     mv "$root/bin/git.exe" "$root/bin/git.tool"
@@ -178,6 +232,57 @@ case $case_name in
     run "$answers"
     expect_status 0
     expect_contains "$root/git.log.seen" "Closes fix #3"
+    # Quotes are part of an extension, which then names no file; empty
+    # entries are skipped.
+    # shellcheck disable=SC2089 # the quotes are the point
+    export PATHEXT='".TOOL"'
+    run "$answers"
+    expect_status 1
+    expect_contains "$root/out" 'exec: "git": executable file not found in %PATH%'
+    # shellcheck disable=SC2090 # no word of it is split
+    export PATHEXT=';.TOOL;'
+    run "$answers"
+    expect_status 0
+    expect_contains "$root/git.log.seen" "Closes fix #3"
+    ;;
+  long_temp)
+    # TMP longer than MAX_PATH, where GetTempPathW gives up: the file goes
+    # there all the same, not to TEMP, and git is given its usual path.
+    long="$root/long"
+    for part in 1 2 3 4 5 6; do long="$long/$part$(printf '%049d' 0)"; done
+    mkdir -p "$long"
+    win_long=$(windows_path "$long")
+    export WINETMP="$win_long"
+    run "$answers"
+    expect_status 0
+    path=$(sed -n 5p "$root/git.log.seen")
+    case $path in
+      "$win_long\\git_commit_"*) ;;
+      *) fail "message path '$path' is not in the long TMP" ;;
+    esac
+    expect_contains "$root/git.log.seen" "Closes fix #3"
+    [ -z "$(ls -A "$long")" ] || fail "left in the long TMP: $(ls -A "$long")"
+    ;;
+  ended_while_git_runs)
+    # git hangs; git-msg.exe is ended while it waits for git: by Ctrl-C on a
+    # pipe (Wine makes SIGINT one), and by a kill that no handler sees.
+    # Either way git ends with it, and the file only git holds goes.
+    export FAKE_GIT_WAIT=1 FAKE_GIT_ALIVE="$win_root\\alive"
+    for signal in INT KILL; do
+      printf '%b' "$answers" | wine "$git_msg" >"$root/out" 2>"$root/err" &
+      pid=$!
+      wait_for "[ -e '$root/alive' ]" || { kill -KILL "$pid"; break; }
+      kill -"$signal" "$pid"
+      status=0
+      wait "$pid" || status=$?
+      wait_for "[ ! -e '$root/alive' ]" || fail "git outlived git-msg.exe ended by SIG$signal"
+      if [ "$signal" = INT ]; then
+        expect_status 58
+        [ -z "$(ls -A "$root/tmp")" ] || fail "left in the temporary folder: $(ls -A "$root/tmp")"
+      fi
+      # A kill leaves the message file: nothing could remove it.
+      rm -f "$root/tmp"/*
+    done
     ;;
   kept_message)
     export FAKE_GIT_STATUS=1 FAKE_GIT_EDITMSG=".git/COMMIT_EDITMSG" FAKE_GIT_OUTPUT="nothing added"
@@ -192,6 +297,27 @@ case $case_name in
     tail -n 1 "$root/out" >"$root/last"
     expect_file "$root/last" 'input ended before a required answer was given\n'
     [ ! -f "$root/git.log.seen" ] || fail "git ran"
+    ;;
+  hook)
+    # As git's prepare-commit-msg hook, on pipes, where Wine gives no
+    # console: git's own messages are left at once, and a plain commit's
+    # file too, as there is nobody to ask; git is not run. A missing file
+    # argument is one line and status 1.
+    printf '\n# Please enter the commit message\n' >.git/COMMIT_EDITMSG
+    cp .git/COMMIT_EDITMSG "$root/before"
+    for source in message merge squash 'commit HEAD' template ''; do
+      # shellcheck disable=SC2086
+      run '' -hook '.git\COMMIT_EDITMSG' $source
+      expect_status 0
+      cmp -s .git/COMMIT_EDITMSG "$root/before" || fail "-hook with '$source' changed git's file"
+      [ ! -s "$root/out" ] && [ ! -s "$root/err" ] ||
+        fail "-hook with '$source' printed: $(cat "$root/out" "$root/err")"
+      [ ! -f "$root/git.log.seen" ] || fail "-hook with '$source' ran git"
+    done
+    run '' -hook
+    expect_status 1
+    expect_file "$root/err" '%s\n' '-hook: missing message file'
+    [ "$(ls -A .git)" = COMMIT_EDITMSG ] || fail "beside git's file: $(ls -A .git)"
     ;;
   real_git)
     # A real repository, committed to by Linux's git through Wine.
