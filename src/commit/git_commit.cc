@@ -18,11 +18,10 @@ std::optional<Error> Failure(const ChildResult& result,
   if (auto* signaled = std::get_if<Signaled>(&result.end)) {
     std::string message = "signal: " + SignalReason(signaled->signal_number);
     if (signaled->core_dumped) message += " (core dumped)";
-    return Error{ErrorKind::kGitSignal, std::move(message)};
+    return Error{std::move(message)};
   }
   if (auto* failed = std::get_if<StartFailed>(&result.end)) {
-    return Error{ErrorKind::kGitStart,
-                 "fork/exec " + git_path + ": " + SystemReason(failed->errnum)};
+    return Error{"fork/exec " + git_path + ": " + SystemReason(failed->errnum)};
   }
   return std::nullopt;
 }
@@ -50,7 +49,7 @@ std::variant<std::string, Error> FindGit() {
     message += "executable file not found in ";
     message += kSearchPathName;
   }
-  return Error{ErrorKind::kGitNotFound, std::move(message)};
+  return Error{std::move(message)};
 }
 
 std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,

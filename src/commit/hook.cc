@@ -31,7 +31,7 @@ std::string_view CommentPrefix(std::string_view line, std::string_view comment_s
 
 std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& arguments) {
   if (arguments.empty() || arguments[0].empty()) {
-    return Error{ErrorKind::kFile, "-hook: missing message file"};
+    return Error{"-hook: missing message file"};
   }
   HookStart start = HookStart::kLeave;
   // git gives no source rather than an empty one; an empty one comes from a

@@ -38,8 +38,8 @@ struct HookPlan {
   HookStart start;
 };
 
-// What git's arguments call for, from the arguments alone; an error of kind
-// kFile when there is no message file among them.
+// What git's arguments call for, from the arguments alone; an error when
+// there is no message file among them.
 std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& arguments);
 
 // Whether git's file holds nothing above the scissors line but blank lines

@@ -6,7 +6,7 @@ Error NoMemory(std::string_view operation) {
   std::string message(operation);
   message += ": ";
   message += SystemReason(kOutOfMemoryCode);
-  return Error{ErrorKind::kNoMemory, std::move(message)};
+  return Error{std::move(message)};
 }
 
 }  // namespace gitmsg

@@ -1,25 +1,16 @@
 #pragma once
-// The error value every fallible step gives back. `message` is the exact line
-// the user reads; `kind` exists only for the rare caller that must branch.
-// Nothing here prints: only main shows an error and picks the exit status.
+// The error value every fallible step gives back: `message`, the exact line
+// the user reads. No caller branches on an error; each step's outcome type
+// says what can happen (an exit status, a signal, a start failure) where a
+// caller must tell cases apart. Nothing here prints: only main shows an
+// error and picks the exit status.
 
 #include <string>
 #include <string_view>
 
 namespace gitmsg {
 
-enum class ErrorKind {
-  kInputEnded,   // standard input ended before a required answer
-  kTempFile,     // the message file could not be created or written
-  kGitNotFound,  // no usable git along PATH
-  kGitStart,     // git was found but could not be started
-  kGitSignal,    // git was ended by a signal
-  kNoMemory,     // no memory for an answer, the message or git's output
-  kFile,         // a file named on the command line is missing or unreadable
-};
-
 struct Error {
-  ErrorKind kind;
   std::string message;
 };
 
@@ -39,7 +30,7 @@ std::string SignalReason(int signal_number);
 // ERROR_NOT_ENOUGH_MEMORY on Windows), for SystemReason.
 extern const int kOutOfMemoryCode;
 
-// "<operation>: cannot allocate memory", of kind kNoMemory.
+// "<operation>: cannot allocate memory".
 Error NoMemory(std::string_view operation);
 
 }  // namespace gitmsg

@@ -32,9 +32,9 @@ bool IsTerminal(int fd);
 // for any other kind of input, or when that cannot be told.
 std::optional<uint64_t> BytesLeftInFile(int fd);
 
-// The bytes of the file at `path`, or an error of kind kFile worded
-// "open <path>: <reason>" or "read <path>: <reason>" (kNoMemory when the
-// file outgrows memory).
+// The bytes of the file at `path`, or an error worded "open <path>:
+// <reason>" or "read <path>: <reason>" (NoMemory's when the file outgrows
+// memory).
 std::variant<std::string, Error> ReadWholeFile(const std::string& path);
 
 }  // namespace gitmsg

@@ -31,7 +31,7 @@ std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     int open_error = errno;
-    return Error{ErrorKind::kFile, "open " + path + ": " + SystemReason(open_error)};
+    return Error{"open " + path + ": " + SystemReason(open_error)};
   }
   std::string content;
   long got = 0;
@@ -47,7 +47,7 @@ std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
   int read_error = errno;
   (void)close(fd);  // read-only: nothing a failed close could lose
   if (got < 0) {
-    return Error{ErrorKind::kFile, "read " + path + ": " + SystemReason(read_error)};
+    return Error{"read " + path + ": " + SystemReason(read_error)};
   }
   return content;
 }

@@ -103,8 +103,7 @@ std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD open_error = GetLastError();
-    return Error{ErrorKind::kFile,
-                 "open " + path + ": " + SystemReason(static_cast<int>(open_error))};
+    return Error{"open " + path + ": " + SystemReason(static_cast<int>(open_error))};
   }
   std::string content;
   BOOL read = TRUE;
@@ -121,8 +120,7 @@ std::variant<std::string, Error> ReadWholeFile(const std::string& path) {
   DWORD read_error = GetLastError();
   CloseHandle(file);
   if (!read) {
-    return Error{ErrorKind::kFile,
-                 "read " + path + ": " + SystemReason(static_cast<int>(read_error))};
+    return Error{"read " + path + ": " + SystemReason(static_cast<int>(read_error))};
   }
   return content;
 }

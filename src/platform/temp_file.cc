@@ -30,11 +30,10 @@ std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
     temp_file_system::Attempt created = temp_file_system::CreateArmed(path);
     if (created.fd >= 0) return TempFile(std::move(path), created.fd);
     if (!created.exists) {
-      return Error{ErrorKind::kTempFile, "open " + path + ": " + SystemReason(created.error)};
+      return Error{"open " + path + ": " + SystemReason(created.error)};
     }
   }
-  return Error{ErrorKind::kTempFile,
-               "createtemp " + JoinDirectory(directory, kPrefix) + "*: file already exists"};
+  return Error{"createtemp " + JoinDirectory(directory, kPrefix) + "*: file already exists"};
 }
 
 }  // namespace gitmsg

@@ -127,8 +127,7 @@ TempFile::~TempFile() {
 std::optional<Error> TempFile::Write(std::string_view bytes) {
   if (WriteAll(fd_, bytes)) return std::nullopt;
   int write_error = errno;
-  return Error{ErrorKind::kTempFile,
-               "write " + path_ + ": " + SystemReason(write_error)};
+  return Error{"write " + path_ + ": " + SystemReason(write_error)};
 }
 
 std::optional<Error> TempFile::MoveOver(const std::string& target) {
@@ -137,18 +136,17 @@ std::optional<Error> TempFile::MoveOver(const std::string& target) {
   // Where `target` cannot be looked at, the rename says why.
   if (stat(target.c_str(), &status) == 0 && fchmod(fd_, status.st_mode & 07777) != 0) {
     int chmod_error = errno;
-    error = Error{ErrorKind::kTempFile, "chmod " + path_ + ": " + SystemReason(chmod_error)};
+    error = Error{"chmod " + path_ + ": " + SystemReason(chmod_error)};
   }
   SignalBlock block;
   // A failed close can be the first word of a failed write (NFS, quotas).
   if (close(std::exchange(fd_, -1)) != 0 && !error) {
     int close_error = errno;
-    error = Error{ErrorKind::kTempFile, "close " + path_ + ": " + SystemReason(close_error)};
+    error = Error{"close " + path_ + ": " + SystemReason(close_error)};
   }
   if (!error && rename(path_.c_str(), target.c_str()) != 0) {
     int rename_error = errno;
-    error = Error{ErrorKind::kTempFile,
-                  "rename " + path_ + " " + target + ": " + SystemReason(rename_error)};
+    error = Error{"rename " + path_ + " " + target + ": " + SystemReason(rename_error)};
   }
   // Outcome ignored on purpose: nothing more can be done about it.
   if (error) (void)unlink(path_.c_str());

@@ -170,8 +170,7 @@ TempFile::~TempFile() {
 std::optional<Error> TempFile::Write(std::string_view bytes) {
   if (WriteAll(fd_, bytes)) return std::nullopt;
   DWORD write_error = GetLastError();
-  return Error{ErrorKind::kTempFile,
-               "write " + path_ + ": " + SystemReason(static_cast<int>(write_error))};
+  return Error{"write " + path_ + ": " + SystemReason(static_cast<int>(write_error))};
 }
 
 std::optional<Error> TempFile::MoveOver(const std::string& target) {
@@ -187,8 +186,7 @@ std::optional<Error> TempFile::MoveOver(const std::string& target) {
   g_slot_armed = false;
   ReleaseSRWLockExclusive(&g_slot_lock);
   if (moved) return std::nullopt;
-  return Error{ErrorKind::kTempFile,
-               "rename " + path_ + " " + target + ": " + SystemReason(static_cast<int>(error))};
+  return Error{"rename " + path_ + " " + target + ": " + SystemReason(static_cast<int>(error))};
 }
 
 }  // namespace gitmsg

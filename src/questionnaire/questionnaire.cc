@@ -29,8 +29,7 @@ Reply Ask(const Input& input, std::string_view question,
 }
 
 Error InputEnded() {
-  return Error{ErrorKind::kInputEnded,
-               "input ended before a required answer was given"};
+  return Error{"input ended before a required answer was given"};
 }
 
 // A failed read ends the run at any question, whatever came before it: the

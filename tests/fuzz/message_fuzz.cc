@@ -106,7 +106,8 @@ std::optional<Commit> Model(std::string_view input) {
 template <typename T>
 bool Take(Answer<T>&& answer, T& into) {
   if (std::holds_alternative<Error>(answer)) {
-    Require(std::get<Error>(answer).kind == ErrorKind::kInputEnded,
+    Require(std::get<Error>(answer).message ==
+                "input ended before a required answer was given",
             "the only way a question fails is the end of input");
     return false;
   }

@@ -62,7 +62,7 @@ TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
   }
   auto missing = PlanHook({});
   ASSERT_TRUE(std::holds_alternative<Error>(missing));
-  EXPECT_EQ(std::get<Error>(missing).kind, ErrorKind::kFile);
+  EXPECT_EQ(std::get<Error>(missing).message, "-hook: missing message file");
 }
 
 TEST(HoldsNoTextTest, SeesOnlyBlankAndCommentLinesAboveTheScissors) {
@@ -185,7 +185,6 @@ TEST(WriteHookFileTest, LeavesGitsFileWholeOnFailure) {
   Create(folder + "/inside", "x", 0644);
   auto error = WriteHookFile(folder, "feat(api): add login\n\n", "");
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->kind, ErrorKind::kTempFile);
   const std::string prefix = "rename " + dir.path() + "/git_commit_";
   const std::string suffix = " " + folder + ": is a directory";
   EXPECT_EQ(error->message.substr(0, prefix.size()), prefix) << error->message;

@@ -52,7 +52,6 @@ TEST(ReadWholeFileTest, ReportsWhatFailed) {
     SCOPED_TRACE(c.path);
     auto read = ReadWholeFile(c.path);
     ASSERT_TRUE(std::holds_alternative<Error>(read));
-    EXPECT_EQ(std::get<Error>(read).kind, ErrorKind::kFile);
     EXPECT_EQ(std::get<Error>(read).message, c.want);
   }
 }

@@ -412,7 +412,7 @@ TEST(QuestionnaireTest, EndedInputIsReportedAsSuch) {
   CaptureStdout([&] { answer = InputScope(reader); });
   const Error* error = std::get_if<Error>(&answer);
   ASSERT_NE(error, nullptr);
-  EXPECT_EQ(error->kind, ErrorKind::kInputEnded);
+  EXPECT_EQ(error->message, "input ended before a required answer was given");
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST(TempFileTest, RemovesTheFileWhenDestroyed) {
     std::optional<TempFile> owner(std::move(std::get<TempFile>(created)));
     path = owner->path();
     ASSERT_TRUE(Exists(path));
-    created.emplace<Error>(Error{ErrorKind::kTempFile, "drops the husk"});
+    created.emplace<Error>(Error{"drops the husk"});
     EXPECT_TRUE(Exists(path));
     EXPECT_EQ(owner->Write("still open"), std::nullopt);
     EXPECT_EQ(ReadFile(path), "still open");
@@ -185,7 +185,6 @@ TEST(TempFileTest, ReportsFailureToCreate) {
     auto created = TempFile::Create(c.directory);
     ASSERT_TRUE(std::holds_alternative<Error>(created));
     const Error& error = std::get<Error>(created);
-    EXPECT_EQ(error.kind, ErrorKind::kTempFile);
     // "open <path>: <reason>", the path with its random number.
     std::string prefix = "open " + dir.path() + "/";
     std::string suffix = ": " + c.reason;
@@ -215,7 +214,6 @@ TEST(TempFileTest, GivesUpWhenEveryNameDrawnIsTaken) {
   EXPECT_EQ(std::get<TempFile>(first).path(), dir.path() + "/git_commit_0");
   auto second = TempFile::Create(dir.path());
   ASSERT_TRUE(std::holds_alternative<Error>(second));
-  EXPECT_EQ(std::get<Error>(second).kind, ErrorKind::kTempFile);
   EXPECT_EQ(std::get<Error>(second).message,
             "createtemp " + dir.path() + "/git_commit_*: file already exists");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"git_commit_0"});
@@ -247,7 +245,6 @@ TEST(TempFileTest, ReportsFailureToWrite) {
   }
   sigaction(SIGXFSZ, &old_action, nullptr);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(error->kind, ErrorKind::kTempFile);
   EXPECT_EQ(error->message, "write " + path + ": file too large");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
 }

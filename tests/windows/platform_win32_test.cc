@@ -42,7 +42,6 @@ TEST(SystemReasonTest, IsTheSystemsUsEnglishTextWithoutItsLineEnd) {
       << reason;
   EXPECT_EQ(SystemReason(0x7fff0000), "error 2147418112");
   Error no_memory = NoMemory("read git output");
-  EXPECT_EQ(no_memory.kind, ErrorKind::kNoMemory);
   EXPECT_EQ(no_memory.message, "read git output: " + SystemReason(ERROR_NOT_ENOUGH_MEMORY));
 }
 
@@ -97,7 +96,6 @@ TEST(TempFileTest, NamesTheFolderWhenItCannotCreate) {
   auto created = TempFile::Create("C:\\no such folder");
   ASSERT_TRUE(std::holds_alternative<Error>(created));
   const Error& error = std::get<Error>(created);
-  EXPECT_EQ(error.kind, ErrorKind::kTempFile);
   std::string prefix = "open C:\\no such folder\\git_commit_";
   EXPECT_EQ(error.message.substr(0, prefix.size()), prefix);
   std::string reason = ": " + SystemReason(ERROR_PATH_NOT_FOUND);
