@@ -32,7 +32,9 @@ class ProgramArguments {
   const std::vector<std::string_view>& arguments() const { return arguments_; }
 
  private:
-  std::vector<std::string> converted_;  // Windows: the words in UTF-8
+  // The words, where they had to be made in UTF-8 rather than viewed
+  // where the system put them.
+  std::vector<std::string> converted_;
   std::string_view program_;
   std::vector<std::string_view> arguments_;
 };
