@@ -18,7 +18,7 @@
 # the figures. The package is also built with Debian's hardening flags
 # (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 78 C
 # library functions the binary calls at start rather than on first call,
-# which costs a third more: 1.52 times /bin/true. That is past the goal,
+# which costs about a third more: 1.48 times /bin/true. That is past the goal,
 # on purpose: with -z relro it leaves no writable jump slot for a memory
 # error to redirect, and it costs about one percent of the instructions of
 # the git commit that follows.
