@@ -1,69 +1,150 @@
 #!/bin/sh
-# Installs, from Debian's packages, whatever the build and the tests need and
-# this machine lacks. Run it as root, or as a user who may use sudo.
+# Installs, from Debian's packages, what this machine lacks:
+#
+#   scripts/install-deps.sh                  what the build needs: g++, CMake,
+#                                            Ninja, pkg-config, git, utf8proc
+#   scripts/install-deps.sh --package        that, and what the package
+#                                            preset needs to make the .deb
+#   scripts/install-deps.sh --test [LEG...]  that, and what those legs of
+#                                            scripts/test.sh need (all legs
+#                                            when none is named)
+#   scripts/install-deps.sh --bench          that, and what bench/run.sh needs
+#
+# Run it as root, or as a user who may use sudo. It changes nothing in apt's
+# configuration: the Windows build's utf8proc source is fetched with a
+# private list of apt sources (see fetch_utf8proc_source).
 set -eu
 
-packages="g++ cmake ninja-build pkg-config git libutf8proc-dev libgtest-dev
-clang libclang-rt-14-dev valgrind openssh-client groff-base man-db
-bash-completion zsh dpkg-dev file hyperfine time lintian mandoc
-libc++-14-dev libc++abi-14-dev googletest tmux
-g++-mingw-w64-x86-64-posix wine wine64 zip"
+usage() {
+  echo "usage: scripts/install-deps.sh [--package | --test [LEG...] | --bench]" >&2
+  exit 2
+}
+
+build_packages="g++ cmake ninja-build pkg-config git libutf8proc-dev"
+
+# What one leg of scripts/test.sh needs besides the build's packages.
+linux_test_packages="tmux openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
+leg_packages() {
+  case $1 in
+    house) ;;
+    debug | release | sanitize) echo "$linux_test_packages libgtest-dev" ;;
+    package) echo "$linux_test_packages libgtest-dev lintian" ;;
+    # googletest's sources, built along with libc++.
+    portable) echo "$linux_test_packages clang libc++-14-dev libc++abi-14-dev googletest" ;;
+    windows) echo "g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux dpkg-dev" ;;
+    fuzz) echo "clang libclang-rt-14-dev" ;;
+    # The Debug build of the debug leg, tests included.
+    memcheck) echo "valgrind libgtest-dev" ;;
+    # The .deb, and the Linux and Windows release archives.
+    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix" ;;
+    *)
+      echo "scripts/install-deps.sh: no leg named $1" >&2
+      exit 2
+      ;;
+  esac
+}
+all_legs="house debug release sanitize package portable windows fuzz memcheck reproducible"
+
+# The legs that cross-build for Windows, which needs utf8proc's source.
+needs_utf8proc_source() {
+  case $1 in windows | reproducible) return 0 ;; esac
+  return 1
+}
+
+packages=$build_packages
+utf8proc_wanted=no
+case ${1:-} in
+  "") ;;
+  --test)
+    shift
+    # shellcheck disable=SC2086
+    [ $# -gt 0 ] || set -- $all_legs
+    for leg in "$@"; do
+      packages="$packages $(leg_packages "$leg")"
+      if needs_utf8proc_source "$leg"; then utf8proc_wanted=yes; fi
+    done
+    ;;
+  --package)
+    [ $# -eq 1 ] || usage
+    # dpkg-buildflags, dpkg-shlibdeps, and file, which cpack asks what each
+    # installed file is.
+    packages="$packages dpkg-dev file"
+    ;;
+  --bench)
+    [ $# -eq 1 ] || usage
+    # The packaged binary is built with dpkg-buildflags.
+    packages="$packages hyperfine valgrind time dpkg-dev"
+    ;;
+  *) usage ;;
+esac
 
 # utf8proc's source, from Debian's own source package, for the Windows
 # build (Debian has no MinGW build of it). The windows preset builds it from
 # here; nothing is fetched while building.
 utf8proc_source=/usr/src/utf8proc
 
-missing=""
-for package in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
-done
-[ -z "$missing" ] && [ -f "$utf8proc_source/CMakeLists.txt" ] && exit 0
-
 run_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# apt-get source needs deb-src entries: the same mirrors and suites as the
-# configured deb entries, in whichever of apt's two formats they are written.
-add_source_entries() {
-  if grep -rqs '^[[:space:]]*deb-src[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list ||
-    grep -rqsi '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources; then
-    return 0
-  fi
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    grep -qi '^Types:.*\<deb\>' "$file" || continue
-    sed 's/^Types:.*/Types: deb-src/I' "$file" |
-      run_as_root tee "/etc/apt/sources.list.d/git-msg-src-$(basename "$file")" >/dev/null
+install_missing() {
+  missing=""
+  for package in $packages; do
+    case " $missing " in *" $package "*) continue ;; esac
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing="$missing $package"
+    fi
   done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    grep -q '^[[:space:]]*deb[[:space:]]' "$file" || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" |
-      run_as_root tee "/etc/apt/sources.list.d/git-msg-src-$(basename "$file")" >/dev/null
-  done
-}
-
-fetch_utf8proc_source() {
-  [ -f "$utf8proc_source/CMakeLists.txt" ] && return 0
-  add_source_entries
-  run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-utf8proc-XXXXXX")
-  (cd "$scratch" && apt-get source -qq --download-only utf8proc &&
-    dpkg-source -x utf8proc_*.dsc tree >/dev/null)
-  run_as_root rm -rf "$utf8proc_source"
-  run_as_root mkdir -p "$(dirname "$utf8proc_source")"
-  run_as_root cp -R "$scratch/tree" "$utf8proc_source"
-  rm -rf "$scratch"
-}
-
-if [ -n "$missing" ]; then
+  [ -n "$missing" ] || return 0
   echo "installing:$missing"
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
-fi
-fetch_utf8proc_source
+}
+
+# deb-src entries for the mirrors and suites of the configured deb entries,
+# in whichever of apt's two formats each is written, into the folder $1.
+write_source_entries() {
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    grep -qi '^Types:.*\<deb\>' "$file" || continue
+    sed 's/^Types:.*/Types: deb-src/I' "$file" >"$1/$(basename "$file")"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >"$1/$(basename "$file")"
+  done
+}
+
+# apt-get with a private list of sources, index lists and cache, all under
+# $scratch: the system's sources, lists and cache are neither read nor
+# written, so apt-get need not run as root.
+private_apt_get() {
+  apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$scratch/sources" \
+    -o Dir::State::Lists="$scratch/lists" -o Dir::Cache="$scratch/cache" "$@"
+}
+
+fetch_utf8proc_source() {
+  [ -f "$utf8proc_source/CMakeLists.txt" ] && return 0
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-utf8proc-XXXXXX")
+  trap 'rm -rf "$scratch"' EXIT
+  # apt downloads as the user _apt where it can; it needs to reach these.
+  chmod 755 "$scratch"
+  mkdir -p "$scratch/sources" "$scratch/lists/partial" "$scratch/cache/archives/partial" \
+    "$scratch/download"
+  if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then chown _apt "$scratch/download"; fi
+  write_source_entries "$scratch/sources"
+  echo "fetching utf8proc's source package into $utf8proc_source, with deb-src entries" \
+    "for the configured mirrors in a private list; apt's own sources are left as they are"
+  private_apt_get -qq update
+  # apt-get checked the files against the signed index; dpkg-source need
+  # not look for the uploader's key, which only debian-keyring holds.
+  (cd "$scratch/download" && private_apt_get -qq source --download-only utf8proc &&
+    dpkg-source --no-check -x utf8proc_*.dsc "$scratch/tree" >/dev/null)
+  run_as_root rm -rf "$utf8proc_source"
+  run_as_root mkdir -p "$(dirname "$utf8proc_source")"
+  run_as_root cp -R "$scratch/tree" "$utf8proc_source"
+}
+
+install_missing
+[ "$utf8proc_wanted" = no ] || fetch_utf8proc_source

@@ -1,80 +1,217 @@
 #!/bin/sh
-# Builds git-msg the ways CI does and runs the whole test suite in each:
-# Debug and Release with warnings as errors, everything under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package's
-# configuration, the portable build with clang++ and libc++, and the Windows
-# build under Wine; then it builds the .deb and the Linux and Windows release
-# archives twice each, which must come out the same bytes.
+# Builds git-msg the ways CI does and runs the tests of each, one leg per
+# way; scripts/test.sh --list names the legs and says what each does.
+#
+#   scripts/test.sh             every leg, in the order --list gives
+#   scripts/test.sh LEG...      the legs named, in the order given
+#
+# It first installs what those legs need (scripts/install-deps.sh --test).
+# Each leg prints its time; a leg that fails does not stop the others. The
+# last line is `total: N passed, M failed`, and the status is 0 only when
+# nothing failed.
 set -eu
 cd "$(dirname "$0")/.."
 
+legs="house debug release sanitize package portable windows fuzz memcheck reproducible"
+
+list_legs() {
+  cat <<'EOF'
+house         platform/ and text/ include nothing of the project's other folders,
+              and nothing else in src/ includes a system header
+debug         Debug build, warnings as errors, every test (build/test-debug)
+release       the static binary of the release preset, every test (build/test-release)
+sanitize      Debug under AddressSanitizer and UBSan, every test (build/test-sanitize)
+package       the Debian package's configuration: lintian and a real apt install
+              as root (build/test-package)
+portable      clang++ with libc++ and the POSIX counterpart of every Linux or glibc
+              call (build/test-portable)
+windows       git-msg.exe cross-built with MinGW-w64, its tests under Wine
+              (build/test-windows)
+fuzz          each fuzz target for a short while from its seeds (build/test-fuzz)
+memcheck      one commit of the Debug binary under valgrind's memcheck
+reproducible  the .deb and the Linux and Windows release archives, each built twice,
+              the same bytes
+EOF
+}
+
+case ${1:-} in
+  --list)
+    list_legs
+    exit 0
+    ;;
+  -*)
+    echo "usage: scripts/test.sh [--list | LEG...]" >&2
+    exit 2
+    ;;
+esac
+for leg in "$@"; do
+  case " $legs " in
+    *" $leg "*) ;;
+    *)
+      echo "scripts/test.sh: no leg named $leg; scripts/test.sh --list names them" >&2
+      exit 2
+      ;;
+  esac
+done
+# shellcheck disable=SC2086
+[ $# -gt 0 ] || set -- $legs
+
+scripts/install-deps.sh --test "$@"
+
 jobs=$(nproc 2>/dev/null || echo 2)
+# Scratch folders go here; the memcheck leg gives its run a TMPDIR of its own.
+scratch_base=${TMPDIR:-/tmp}
 passed=0
+failed=0
+# Lines for the summary: the tests that failed, and those that passed only
+# when run again.
+report=$(mktemp "$scratch_base/git-msg-test-report-XXXXXX")
+trap 'rm -f "$report"' EXIT
 
 configure_and_build() {
   dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs"
 }
 
-# run_tests DIR [rerun]: runs the build's tests; a failure ends the script,
-# unless `rerun` is given and the failed tests pass when run once more.
+# The names of the tests that a ctest log lists as failed, a line each.
+failed_tests() {
+  sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$1"
+}
+
+# run_tests DIR [rerun]: runs the build's tests and counts them. With
+# `rerun`, the tests that failed run once more, and each that passes then
+# counts as passed and is named in the summary as flaky.
 run_tests() {
   dir=$1
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure | tee "$dir/ctest.log"
-  # set -e does not see through tee.
-  if ! grep -q "^100% tests passed" "$dir/ctest.log"; then
-    [ "${2:-}" = rerun ] || return 1
-    echo "$dir: running the failed tests once more"
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure
-    echo "$dir: passed on the second run: $(sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$dir/ctest.log" | tr '\n' ' ' | sed 's/ $//')"
+  log=$dir/ctest.log
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$log" 2>&1 || true
+  cat "$log"
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
+  if [ -z "$total" ]; then
+    echo "failed: $dir (ctest ran no tests)" >>"$report"
+    failed=$((failed + 1))
+    return 1
   fi
-  count=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$dir/ctest.log")
-  passed=$((passed + count))
+  first=$(failed_tests "$log")
+  still=$first
+  if [ -n "$first" ] && [ "${2:-}" = rerun ]; then
+    echo "$dir: running the failed tests once more"
+    ctest --test-dir "$dir" --rerun-failed --output-on-failure >"$dir/rerun.log" 2>&1 || true
+    cat "$dir/rerun.log"
+    still=$(failed_tests "$dir/rerun.log")
+    while IFS= read -r name; do
+      if ! printf '%s\n' "$still" | grep -qxF "$name"; then
+        echo "flaky: $name (passed on rerun)" >>"$report"
+      fi
+    done <<EOF
+$first
+EOF
+  fi
+  bad=$(printf '%s' "$still" | grep -c . || true)
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  [ "$bad" -ne 0 ] || return 0
+  printf '%s\n' "$still" | sed 's/^/failed: /' >>"$report"
+  return 1
 }
 
 build_and_test() {
-  configure_and_build "$@"
-  run_tests "$1"
+  dir=$1
+  if ! configure_and_build "$@"; then
+    echo "failed: $dir does not build" >>"$report"
+    failed=$((failed + 1))
+    return 1
+  fi
+  run_tests "$dir"
 }
 
-build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug
-build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release
-build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
+# platform/ and text/ stand below the rest: text/ includes only text/, and
+# platform/ only platform/ and text/. Above platform/ no file includes a
+# system header: only the C++ library's headers, the C library's headers
+# that hold no system call (string.h and the like), and utf8proc.h.
+leg_house() {
+  include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
+  status=0
+  if grep -Hn "$include\"" src/text/* | grep -v '"text/'; then
+    echo "house: text/ includes the project's other folders (above)"
+    status=1
+  fi
+  if grep -Hn "$include\"" src/platform/* | grep -v '"\(platform\|text\)/'; then
+    echo "house: platform/ includes the project's folders other than text/ (above)"
+    status=1
+  fi
+  if grep -rHn --exclude-dir=platform "$include<[^>]*\\.h>" src |
+    grep -v '<\(assert\|float\|inttypes\|limits\|math\|stdarg\|stddef\|stdint\|string\|utf8proc\)\.h>'; then
+    echo "house: a file outside src/platform/ includes a system header (above)"
+    status=1
+  fi
+  if [ "$status" -eq 0 ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "failed: house" >>"$report"
+  fi
+  return "$status"
+}
+
+leg_debug() { build_and_test build/test-debug -DCMAKE_BUILD_TYPE=Debug; }
+leg_release() { build_and_test build/test-release -DCMAKE_BUILD_TYPE=Release; }
+leg_sanitize() {
+  build_and_test build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DGIT_MSG_SANITIZE=ON
+}
+
 # The binary and .deb as the package preset makes them; the package test
 # runs lintian and a real apt install (as root) in this build only.
-build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DGIT_MSG_SHARED_LIBC=ON -DGIT_MSG_DPKG_BUILDFLAGS=ON
+leg_package() {
+  build_and_test build/test-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+    -DGIT_MSG_SHARED_LIBC=ON -DGIT_MSG_DPKG_BUILDFLAGS=ON
+}
 
 # clang++ with LLVM's libc++, the C++ library of macOS and FreeBSD, and the
 # POSIX counterpart of every Linux or glibc call. The installed GoogleTest is
 # built for libstdc++, so googletest's sources are built along with libc++.
-build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DGIT_MSG_PORTABLE=ON \
-  -DGIT_MSG_GTEST_SOURCE=/usr/src/googletest
+leg_portable() {
+  build_and_test build/test-portable -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DGIT_MSG_PORTABLE=ON \
+    -DGIT_MSG_GTEST_SOURCE=/usr/src/googletest
+}
 
 # git-msg.exe for Windows, cross-built with MinGW-w64, and its tests under
 # Wine, as the windows preset runs them. Under load, Wine now and then fails
 # to start a program (CreateProcessW says "Internal error", or a program
-# ends at once with status 1 and prints nothing): two runs in sixty with
-# the machine busy besides, none in fifty without. So the tests that failed
-# run once more, and the script says which; a real fault fails twice.
-configure_and_build build/test-windows --preset windows
-run_tests build/test-windows rerun
+# ends at once with status 1 and prints nothing). So the tests that failed
+# run once more; the summary names each that passed only then, and a real
+# fault fails twice.
+leg_windows() {
+  if ! configure_and_build build/test-windows --preset windows; then
+    echo "failed: build/test-windows does not build" >>"$report"
+    failed=$((failed + 1))
+    return 1
+  fi
+  run_tests build/test-windows rerun
+}
 
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the
 # longer run.
-build_and_test build/test-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DGIT_MSG_FUZZ=ON -DBUILD_TESTING=OFF
+leg_fuzz() {
+  build_and_test build/test-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DGIT_MSG_FUZZ=ON -DBUILD_TESTING=OFF
+}
 
-# One typical run of the Debug binary under valgrind's memcheck, in a
-# scratch repository: any memory error or definite or indirect leak fails.
-# git is git-msg's child and is not traced.
-memcheck_run() {
+# One typical run of the Debug binary (the debug leg's build) under
+# valgrind's memcheck, in a scratch repository: any memory error or definite
+# or indirect leak fails. git is git-msg's child and is not traced.
+leg_memcheck() {
+  if ! configure_and_build build/test-debug -DCMAKE_BUILD_TYPE=Debug; then
+    echo "failed: build/test-debug does not build" >>"$report"
+    failed=$((failed + 1))
+    return 1
+  fi
   binary=$PWD/build/test-debug/git-msg
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-memcheck-XXXXXX")
+  scratch=$(mktemp -d "$scratch_base/git-msg-memcheck-XXXXXX")
   mkdir "$scratch/repo" "$scratch/tmp"
   status=0
   (
@@ -93,6 +230,8 @@ memcheck_run() {
   if [ "$status" -ne 0 ]; then
     echo "memcheck run failed (status $status); git-msg printed:"
     cat "$scratch/out" 2>/dev/null || true
+    echo "failed: memcheck" >>"$report"
+    failed=$((failed + 1))
   else
     echo "memcheck: 1 run, no errors, no leaks"
     passed=$((passed + 1))
@@ -100,17 +239,16 @@ memcheck_run() {
   rm -rf "$scratch"
   return "$status"
 }
-memcheck_run
 
 # Reproducible releases: the .deb and the Linux and Windows release
 # archives, each built twice as the package, archive and windows presets
 # build them, in two fresh folders, under umask 022 and 077, in two time
 # zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
 # SHA256SUMS must match each archive.
-# install.archive (build/test-release) checks the archive's contents and
-# the install from it.
-reproducible_builds() {
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-reproducible-XXXXXX")
+# install.archive (the release leg) checks the archive's contents and the
+# install from it.
+leg_reproducible() {
+  scratch=$(mktemp -d "$scratch_base/git-msg-reproducible-XXXXXX")
   for run in 1:022:UTC 2:077:Asia/Shanghai; do
     IFS=: read -r n mask zone <<EOF
 $run
@@ -132,6 +270,8 @@ EOF
     ) >"$scratch/build-$n.log" 2>&1 || {
       cat "$scratch/build-$n.log"
       echo "reproducible builds: build $n failed, kept in $scratch"
+      echo "failed: reproducible (build $n)" >>"$report"
+      failed=$((failed + 1))
       return 1
     }
   done
@@ -146,14 +286,27 @@ EOF
     else
       echo "NOT reproducible: $(basename "$first") differs between two builds, kept in $scratch"
       sha256sum "$first" "$second"
+      echo "failed: reproducible ($(basename "$first"))" >>"$report"
+      failed=$((failed + 1))
       status=1
     fi
   done
   [ "$status" -ne 0 ] || rm -rf "$scratch"
   return "$status"
 }
-reproducible_builds
 
-# Every stage above stops the script on a failure, so reaching here means
-# none failed.
-echo "total: $passed passed, 0 failed"
+seconds_as_text() {
+  if [ "$1" -ge 60 ]; then echo "$(($1 / 60))m$(($1 % 60))s"; else echo "$1s"; fi
+}
+
+for leg in "$@"; do
+  echo "== $leg"
+  start=$(date +%s)
+  # A leg's failure is counted and named; the next leg runs all the same.
+  if "leg_$leg"; then outcome=passed; else outcome=FAILED; fi
+  echo "== $leg: $outcome in $(seconds_as_text $(($(date +%s) - start)))"
+done
+
+cat "$report"
+echo "total: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -122,7 +122,7 @@ TEST(CommitE2E, AnswersBecomeTheStoredMessage) {
 // Rejected answers to the required questions: the exact transcript and the
 // answer finally taken. The fake git prints nothing, so one "\n" ends it.
 TEST(CommitE2E, RequiredQuestionsAskAgainUntilAnswered) {
-  const std::string type_asked = kCatalogue + Asked(kTypeQuestion);
+  const std::string type_asked = Catalogue() + Asked(kTypeQuestion);
   const std::string optional_asked =
       Asked(kBodyQuestion) + Asked(kBreakingChangeQuestion) + Asked(kClosesQuestion);
   struct Case {

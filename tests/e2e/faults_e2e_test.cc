@@ -309,7 +309,7 @@ while kill -0 $PPID 2>/dev/null && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); 
 }
 
 TEST(FaultsE2E, InputThatEndsAtARequiredQuestionEndsTheRun) {
-  const std::string catalogue_and_type = std::string(kCatalogue) + Asked(kTypeQuestion);
+  const std::string catalogue_and_type = Catalogue() + Asked(kTypeQuestion);
   struct Case {
     const char* name;
     Stream stdin_stream;

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -31,18 +30,6 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   for (const std::string& s : strings) pointers.push_back(const_cast<char*>(s.c_str()));
   pointers.push_back(nullptr);
   return pointers;
-}
-
-void RemoveTree(const std::string& path) {
-  // The tree is ours and small; rm knows every corner case of a removal.
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/rm", "rm", "-rf", "--", path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
 }
 
 RunResult Decode(int status) {
@@ -112,6 +99,7 @@ void SetUpProcess(const RunOptions& options) {
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
   }
   for (int signal_number : options.ignored_signals) signal(signal_number, SIG_IGN);
+  if (options.new_session && setsid() < 0) _exit(125);
 }
 
 // A regular file holding `content`, open at its start and close-on-exec;
@@ -138,20 +126,6 @@ int AnonymousFile(const std::string& content) {
 
 std::string GitMsgBinary() { return GIT_MSG_BINARY; }
 std::string FakeGitDir() { return FAKE_GIT_DIR; }
-
-ScopedTempDir::ScopedTempDir() {
-  std::string pattern = "/tmp/git-msg-test-XXXXXX";
-  char* made = mkdtemp(pattern.data());
-  if (made == nullptr) {
-    ADD_FAILURE() << "mkdtemp: " << strerror(errno);
-    return;
-  }
-  path_ = made;
-}
-
-ScopedTempDir::~ScopedTempDir() {
-  if (!path_.empty()) RemoveTree(path_);
-}
 
 void SetEnv(Environment& env, const std::string& name,
             const std::optional<std::string>& value) {
@@ -431,7 +405,7 @@ std::string SetUpSigning(const TempRepo& repo) {
 }
 
 std::string AllQuestionsOnce() {
-  std::string text = kCatalogue;
+  std::string text = Catalogue();
   for (const char* question : {kTypeQuestion, kScopeQuestion, kSubjectQuestion, kBodyQuestion,
                                kBreakingChangeQuestion, kClosesQuestion}) {
     text += question;
@@ -445,23 +419,16 @@ std::string UsageText(const std::string& program) {
          ":\n"
          "  -S\t对commit进行签名\n"
          "  -amend\n    \t覆盖上次提交信息\n"
-         "  -author\n    \t关于本软件开发者\n";
+         "  -author\n    \t关于本软件开发者\n"
+         "  -hook\n    \t作为git的prepare-commit-msg钩子运行\n";
 }
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& args,
                        const std::string& cwd, const Environment& env) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  auto c_argv = CStrings(argv);
-  auto c_env = CStrings(env);
-  pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-  if (pid_ == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    execve(program.c_str(), c_argv.data(), c_env.data());
-    _exit(127);
-  }
-  if (pid_ < 0) ADD_FAILURE() << "forkpty: " << strerror(errno);
+  pid_ = pty_.Start(argv, cwd, env);
+  if (pid_ < 0) ADD_FAILURE() << "starting " << program << " on a terminal: " << strerror(errno);
 }
 
 PtySession::~PtySession() {
@@ -470,13 +437,12 @@ PtySession::~PtySession() {
     int status = 0;
     waitpid(pid_, &status, 0);
   }
-  if (master_ >= 0) close(master_);
 }
 
 void PtySession::Write(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = write(master(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ADD_FAILURE() << "write to terminal: " << strerror(errno);
@@ -487,10 +453,10 @@ void PtySession::Write(const std::string& bytes) {
 }
 
 bool PtySession::ReadSome(int timeout_ms) {
-  pollfd fd{master_, POLLIN, 0};
+  pollfd fd{master(), POLLIN, 0};
   if (poll(&fd, 1, timeout_ms) <= 0) return false;
   char chunk[4096];
-  ssize_t n = read(master_, chunk, sizeof chunk);
+  ssize_t n = read(master(), chunk, sizeof chunk);
   if (n <= 0) return false;
   output_.append(chunk, static_cast<size_t>(n));
   return true;

@@ -9,28 +9,29 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "questionnaire/questionnaire.h"
+#include "support/catalogue.h"
+#include "support/pty.h"
+#include "support/scratch_dir.h"
+
 namespace gitmsg::e2e {
+
+// How long a test waits for what it expects to see before it fails. Only a
+// failure waits this long; a loaded machine can take many seconds to start
+// git or redraw a screen.
+inline constexpr std::chrono::seconds kPatience{60};
 
 // The git-msg binary under test.
 std::string GitMsgBinary();
 // The folder holding the fake git scripts.
 std::string FakeGitDir();
 
-// A directory made for one test and removed with everything in it.
-class ScopedTempDir {
- public:
-  ScopedTempDir();
-  ~ScopedTempDir();
-  ScopedTempDir(const ScopedTempDir&) = delete;
-  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// A folder made for one test and removed with everything in it.
+using ScopedTempDir = test_support::ScratchDir;
 
 // Environment entries "NAME=value".
 using Environment = std::vector<std::string>;
@@ -64,7 +65,7 @@ struct RunOptions {
   std::string cwd;                 // empty: the current directory
   Environment env;                 // the whole environment
   std::optional<std::string> argv0;  // default: the program path
-  std::chrono::seconds timeout{30};  // killed with SIGKILL after this
+  std::chrono::seconds timeout = kPatience;  // killed with SIGKILL after this
   bool empty_argv = false;  // start with no argv elements at all, not even
                             // a name; argv0 and args are then unused
   Stream stdin_stream = Stream::kPipe;  // `input` is used only with kPipe
@@ -78,6 +79,9 @@ struct RunOptions {
   // Signals ignored when the program starts, as a parent's "ignore" is
   // inherited across exec.
   std::vector<int> ignored_signals;
+  // Starts the program in a session of its own, without a controlling
+  // terminal, as an IDE, CI or cron starts git.
+  bool new_session = false;
 };
 
 RunResult Run(const std::string& program, const RunOptions& options);
@@ -156,30 +160,29 @@ class FakeGit {
 // ("SHA256:...").
 std::string SetUpSigning(const TempRepo& repo);
 
-// What git-msg prints, byte for byte.
-inline constexpr const char* kCatalogue =
-    "[1] feat:\t新的功能\n"
-    "[2] fix:\t修补错误\n"
-    "[3] docs:\t文档修改\n"
-    "[4] style:\t格式变化\n"
-    "[5] refactor:\t重构代码\n"
-    "[6] perf:\t性能提高\n"
-    "[7] test:\t测试用例\n"
-    "[8] chore:\t构建变动\n";
-inline constexpr const char* kTypeQuestion = "选择或输入一个提交类型(必填): ";
-inline constexpr const char* kScopeQuestion = "说明本次提交的影响范围(必填): ";
-inline constexpr const char* kSubjectQuestion = "对本次提交进行简短描述(必填): ";
-inline constexpr const char* kBodyQuestion = "对本次提交进行完整描述(选填): ";
-inline constexpr const char* kBreakingChangeQuestion =
-    "如果当前代码版本与上一版本不兼容, 对变动、变动的理由及迁移的方法进行描述(选填): ";
-inline constexpr const char* kClosesQuestion =
-    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+// The questions as git-msg prints them, from its own header, as C strings:
+// each view there is the whole of a string literal.
+constexpr const char* CString(std::string_view literal) {
+  return literal.data()[literal.size()] == '\0' ? literal.data() : nullptr;
+}
+inline constexpr const char* kTypeQuestion = CString(gitmsg::kTypeQuestion);
+inline constexpr const char* kScopeQuestion = CString(gitmsg::kScopeQuestion);
+inline constexpr const char* kSubjectQuestion = CString(gitmsg::kSubjectQuestion);
+inline constexpr const char* kBodyQuestion = CString(gitmsg::kBodyQuestion);
+inline constexpr const char* kBreakingChangeQuestion = CString(gitmsg::kBreakingChangeQuestion);
+inline constexpr const char* kClosesQuestion = CString(gitmsg::kClosesQuestion);
+static_assert(kTypeQuestion != nullptr && kScopeQuestion != nullptr &&
+              kSubjectQuestion != nullptr && kBodyQuestion != nullptr &&
+              kBreakingChangeQuestion != nullptr && kClosesQuestion != nullptr);
+// The list of commit types printed before the type question.
+using test_support::Catalogue;
 // The six questions each answered at the first try, each with its "\n".
 std::string AllQuestionsOnce();
 // The usage text for a program invoked as `program`.
 std::string UsageText(const std::string& program);
 
-// A program on a pseudo-terminal.
+// A program on a pseudo-terminal, its controlling terminal, in a session of
+// its own.
 class PtySession {
  public:
   PtySession(const std::string& program, const std::vector<std::string>& args,
@@ -190,21 +193,22 @@ class PtySession {
 
   void Write(const std::string& bytes);
   // Reads until `needle` has appeared `count` times in all output so far,
-  // or the timeout passes; gives back whether it appeared.
+  // or the timeout passes; gives back whether it appeared. The timeout only
+  // bounds a failure, so it is generous: a loaded machine is slow.
   bool WaitFor(const std::string& needle, int count = 1,
-               std::chrono::seconds timeout = std::chrono::seconds(10));
+               std::chrono::seconds timeout = kPatience);
   // Everything read from the terminal so far.
   const std::string& output() const { return output_; }
   // Waits for the program to end; gives back its RunResult-style status.
-  RunResult Wait(std::chrono::seconds timeout = std::chrono::seconds(10));
+  RunResult Wait(std::chrono::seconds timeout = kPatience);
   pid_t pid() const { return pid_; }
   // The terminal's master side, whose modes are the terminal's.
-  int master() const { return master_; }
+  int master() const { return pty_.master(); }
 
  private:
   bool ReadSome(int timeout_ms);
 
-  int master_ = -1;
+  test_support::Pty pty_{test_support::PtyModes::kAsNew};
   pid_t pid_ = -1;
   std::string output_;
 };

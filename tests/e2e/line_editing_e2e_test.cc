@@ -182,12 +182,8 @@ TEST(LineEditingE2E, TabCompletesATypeName) {
   // Ctrl-L clears the screen and draws the question and the answer again.
   screen.Keys({"C-l"});
   std::string top = WithoutTrailingBlank(kTypeQuestion) + " feat\n";
-  bool cleared = false;
-  for (int tries = 0; tries < 500 && !cleared; ++tries) {
-    cleared = screen.Screen() == top;
-    if (!cleared) usleep(20000);
-  }
-  ASSERT_TRUE(cleared) << screen.Screen();
+  ASSERT_TRUE(screen.WaitForScreen([&top](const std::string& shown) { return shown == top; }))
+      << screen.Screen();
   screen.Play(SixAnswers({{"Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}, {"Enter"},
                           {"Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);

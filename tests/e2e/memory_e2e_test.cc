@@ -27,7 +27,7 @@ TEST(MemoryE2E, AnswersOrAMessageTooLargeForMemoryEndTheRunBeforeGit) {
   if (GIT_MSG_SANITIZED) GTEST_SKIP() << kSanitized;
   const std::string answer(128 * kMiB, 'b');
   const std::string half(32 * kMiB, 'n');
-  const std::string up_to_body = std::string(kCatalogue) + Asked(kTypeQuestion) +
+  const std::string up_to_body = Catalogue() + Asked(kTypeQuestion) +
                                  Asked(kScopeQuestion) + Asked(kSubjectQuestion) +
                                  Asked(kBodyQuestion);
   struct Case {

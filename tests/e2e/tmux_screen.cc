@@ -13,7 +13,6 @@ namespace gitmsg::e2e {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(10);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
 int Count(const std::string& haystack, const std::string& needle) {

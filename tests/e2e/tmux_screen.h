@@ -39,9 +39,9 @@ class TmuxScreen {
   void Paste(const std::string& text);
   // Plays the steps; fails the test and stops at a text that never showed.
   void Play(const std::vector<KeyStep>& steps);
-  // Waits until `text` has been shown `count` times; false after 10 s.
+  // Waits until `text` has been shown `count` times; false after kPatience.
   bool WaitFor(const std::string& text, int count = 1);
-  // Waits until `holds` is true of Screen(); false after 10 s.
+  // Waits until `holds` is true of Screen(); false after kPatience.
   bool WaitForScreen(const std::function<bool(const std::string&)>& holds);
   // The rows as the terminal shows them, without trailing blanks or rows.
   std::string Screen();

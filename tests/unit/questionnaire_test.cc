@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/catalogue.h"
 #include "test_support.h"
 
 namespace gitmsg {
@@ -19,24 +20,14 @@ namespace {
 using test_support::Pty;
 using test_support::WriteString;
 
-constexpr std::string_view kList =
-    "[1] feat:\t新的功能\n"
-    "[2] fix:\t修补错误\n"
-    "[3] docs:\t文档修改\n"
-    "[4] style:\t格式变化\n"
-    "[5] refactor:\t重构代码\n"
-    "[6] perf:\t性能提高\n"
-    "[7] test:\t测试用例\n"
-    "[8] chore:\t构建变动\n";
-constexpr std::string_view kType = "选择或输入一个提交类型(必填): ";
-constexpr std::string_view kScope = "说明本次提交的影响范围(必填): ";
-constexpr std::string_view kSubject = "对本次提交进行简短描述(必填): ";
-constexpr std::string_view kBody = "对本次提交进行完整描述(选填): ";
-constexpr std::string_view kBreaking =
-    "如果当前代码版本与上一版本不兼容, "
-    "对变动、变动的理由及迁移的方法进行描述(选填): ";
-constexpr std::string_view kCloses =
-    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+// The texts as the product's header has them.
+const std::string kList = test_support::Catalogue();
+constexpr std::string_view kType = kTypeQuestion;
+constexpr std::string_view kScope = kScopeQuestion;
+constexpr std::string_view kSubject = kSubjectQuestion;
+constexpr std::string_view kBody = kBodyQuestion;
+constexpr std::string_view kBreaking = kBreakingChangeQuestion;
+constexpr std::string_view kCloses = kClosesQuestion;
 
 constexpr std::string_view kEnded =
     "error: input ended before a required answer was given";
@@ -159,7 +150,8 @@ Outcome Ask(const Question& question, LineReader& reader) {
 }
 
 TEST(QuestionTextTest, HaveTheirExactBytes) {
-  // Guards the literals above, which the other tests compare output with.
+  // Guards the header's texts, which the other tests compare output with:
+  // a change to one shows here as a change of its length in bytes.
   EXPECT_EQ(kType.size(), 43u);
   EXPECT_EQ(kScope.size(), 43u);
   EXPECT_EQ(kSubject.size(), 43u);

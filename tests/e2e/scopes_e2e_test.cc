@@ -1,0 +1,185 @@
+// The scopes offered at the scope question, in real repositories on a real
+// terminal (a tmux pane): which commits they come from, what Up does to an
+// answer being typed, and that the type names and the scopes are made once
+// for each question, however many keys ask for them.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editing_helpers.h"
+#include "harness.h"
+#include "tmux_screen.h"
+
+namespace gitmsg::e2e {
+namespace {
+
+// The steps after the scope question, with empty optional answers.
+std::vector<KeyStep> SubjectOnwards() {
+  return {{kSubjectQuestion, 1, {"sub", "Enter"}},
+          {kBodyQuestion, 1, {"Enter"}},
+          {kBreakingChangeQuestion, 1, {"Enter"}},
+          {kClosesQuestion, 1, {"Enter"}}};
+}
+
+// Runs git-msg in `repo`, with a file staged, answers the type question
+// with `type` and the scope question with `scope`, and gives back the
+// commit's message.
+std::string CommitWithKeys(const TempRepo& repo, const Keys& type, const Keys& scope) {
+  repo.Stage("staged.txt", "staged\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  screen.Play({{kTypeQuestion, 1, type}, {kScopeQuestion, 1, scope}});
+  screen.Play(SubjectOnwards());
+  RunResult result = screen.Wait();
+  EXPECT_EQ(result.exit_code, 0) << result.out;
+  return repo.HasCommit() ? repo.StoredMessage() : "";
+}
+
+// A history of `count` commits without files, made at once by git
+// fast-import, the oldest first: the i-th (from 0) has `subject(i)`.
+void MakeHistory(const TempRepo& repo, int count,
+                 const std::function<std::string(int)>& subject) {
+  std::ostringstream stream;
+  for (int i = 0; i < count; ++i) {
+    std::string message = subject(i) + "\n";
+    stream << "commit refs/heads/main\n"
+           << "committer Test Committer <committer@example.com> " << 1767225600 + i << " +0000\n"
+           << "data " << message.size() << "\n"
+           << message << "\n";
+  }
+  RunOptions options;
+  options.args = {"fast-import", "--quiet"};
+  options.input = stream.str();
+  options.cwd = repo.path();
+  options.env = repo.Env();
+  RunResult result = Run("/usr/bin/git", options);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  repo.Git({"reset", "-q", "--hard"});
+}
+
+// The rows of `screen` that begin with `start`.
+std::vector<std::string> RowsStartingWith(const std::string& screen, const std::string& start) {
+  std::vector<std::string> rows;
+  std::istringstream lines(screen);
+  for (std::string row; std::getline(lines, row);) {
+    if (row.starts_with(start)) rows.push_back(row);
+  }
+  return rows;
+}
+
+// Up walks from the newest scope; what was typed, wherever the cursor
+// stood in it, is replaced whole. Tab at the type question leaves the
+// scope question its own list to walk.
+TEST(ScopesE2E, UpReplacesTheWholeAnswer) {
+  struct Case {
+    const char* name;
+    Keys type;
+    Keys scope;
+  } cases[] = {
+      {"typed, cursor moved left, then Up", {"1", "Enter"}, {"my", "Left", "Up", "Enter"}},
+      {"typed, cursor at the start, then Up", {"1", "Enter"}, {"my", "Home", "Up", "Enter"}},
+      {"Tab at the type question, then Up", {"fe", "Tab", "Enter"}, {"Up", "Enter"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRepo repo;
+    CommitWithSubject(repo, "1", "fix(old): one");
+    CommitWithSubject(repo, "2", "fix(api): two");
+    EXPECT_EQ(CommitWithKeys(repo, c.type, c.scope), "feat(api): sub\n");
+  }
+}
+
+// A merge's subject is git's or the merger's, not a change's: its scope is
+// never offered, though the commits it brings in are. The log is read as
+// git writes it, parents and all.
+TEST(ScopesE2E, MergesAreNotOffered) {
+  struct Case {
+    const char* name;
+    Keys scope;
+    std::string want;
+  } cases[] = {
+      {"Up shows the newest scope but the merge's", {"Up", "Enter"}, "feat(main): sub\n"},
+      {"Tab does not complete the merge's scope", {"mer", "Tab", "Enter"}, "feat(mer): sub\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRepo repo;
+    CommitWithSubject(repo, "1", "fix(base): the base");
+    repo.Git({"checkout", "-q", "-b", "side"});
+    CommitWithSubject(repo, "2", "docs: on the side");
+    repo.Git({"checkout", "-q", "main"});
+    CommitWithSubject(repo, "3", "feat(main): on main");
+    repo.Git({"merge", "-q", "--no-ff", "-m", "chore(merged): bring in the side", "side"});
+    ASSERT_NE(repo.Git({"log", "-1", "--format=%P"}).find(' '), std::string::npos)
+        << "HEAD is no merge";
+    EXPECT_EQ(CommitWithKeys(repo, {"1", "Enter"}, c.scope), c.want);
+  }
+}
+
+// Only the last 1,000 commits are read: the scope of the 1,000th from HEAD
+// is offered, and that of the 1,001st is not.
+TEST(ScopesE2E, OnlyTheLastThousandCommitsAreRead) {
+  struct Case {
+    const char* name;
+    Keys scope;
+    std::string want;
+  } cases[] = {
+      {"Up stays at the 1,000th", {"Up", "Up", "Enter"}, "feat(edge): sub\n"},
+      {"Tab does not complete the 1,001st", {"bey", "Tab", "Enter"}, "feat(bey): sub\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRepo repo;
+    MakeHistory(repo, 1001, [](int i) -> std::string {
+      if (i == 0) return "feat(beyond): the 1,001st from HEAD";
+      if (i == 1) return "feat(edge): the 1,000th from HEAD";
+      return std::string("chore: commit ").append(std::to_string(i));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(repo.Git({"rev-list", "--count", "HEAD"}), "1001\n");
+    EXPECT_EQ(CommitWithKeys(repo, {"1", "Enter"}, c.scope), c.want);
+  }
+}
+
+// However many times Tab, Up and Down ask, and when a question is asked
+// again: the type names are listed once each, and the log is read once
+// for the scope question, by the first key that needs it.
+TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(api): one");
+  CommitWithSubject(repo, "2", "fix(ui): two");
+  repo.Stage("a.txt", "a\n");
+  std::string bin = CountingGit(repo);
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), WithGitIn(repo, bin, "screen"), 80);
+
+  // Tab asks for the names at the first asking too; there is no type named
+  // "x", so the type question comes again.
+  screen.Play({{kTypeQuestion, 1, {"x", "Tab", "Enter"}},
+               {kTypeQuestion, 2, {"f", "Tab", "Tab"}}});
+  auto listed_twice = [](const std::string& shown) {
+    return RowsStartingWith(shown, "feat").size() == 2;
+  };
+  ASSERT_TRUE(screen.WaitForScreen(listed_twice)) << screen.Screen();
+  EXPECT_EQ(RowsStartingWith(screen.Screen(), "feat"),
+            (std::vector<std::string>{"feat  fix", "feat  fix"}))
+      << screen.Screen();
+  screen.Keys({"e", "Tab", "Enter"});
+
+  // An empty answer: the scope question comes again.
+  screen.Play({{kScopeQuestion, 1, {"Up", "Up", "Tab", "Down", "Tab", "Down", "C-u", "Enter"}},
+               {kScopeQuestion, 2, {"Up", "Down", "a", "Tab", "Up", "Down", "Enter"}}});
+  screen.Play(SubjectOnwards());
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(api): sub\n");
+  std::vector<std::string> calls = Calls(repo);
+  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
+  EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
+}
+
+}  // namespace
+}  // namespace gitmsg::e2e
