@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,36 @@ Environment WithGitIn(const TempRepo& repo, const std::string& bin, const std::s
 void CommitWithSubject(const TempRepo& repo, const std::string& file, const std::string& subject) {
   repo.Stage(file, file + "\n");
   repo.Git({"commit", "-q", "-m", subject});
+}
+
+RandomEdit EditAtRandom(unsigned seed, int count, const std::vector<std::string>& characters,
+                        const std::vector<std::string>& moves, size_t start) {
+  std::mt19937 random(seed);
+  std::vector<std::string> line;
+  RandomEdit edit;
+  for (size_t i = 0; i < start; ++i) {
+    line.push_back(characters[i % characters.size()]);
+    edit.keys.push_back(line.back());
+  }
+  size_t cursor = line.size();
+  for (int i = 0; i < count; ++i) {
+    const std::string& move = moves[random() % moves.size()];
+    if (move.empty()) {
+      const std::string& character = characters[random() % characters.size()];
+      line.insert(line.begin() + static_cast<long>(cursor++), character);
+      edit.keys.push_back(character);
+      continue;
+    }
+    edit.keys.push_back(move);
+    if (move == "Left" && cursor > 0) --cursor;
+    if (move == "Right" && cursor < line.size()) ++cursor;
+    if (move == "BSpace" && cursor > 0) line.erase(line.begin() + static_cast<long>(--cursor));
+    if (move == "DC" && cursor < line.size()) line.erase(line.begin() + static_cast<long>(cursor));
+    if (move == "Home") cursor = 0;
+    if (move == "End") cursor = line.size();
+  }
+  for (const std::string& character : line) edit.answer += character;
+  return edit;
 }
 
 }  // namespace gitmsg::e2e

@@ -48,4 +48,15 @@ Environment WithGitIn(const TempRepo& repo, const std::string& bin, const std::s
 // Commits a new file with `subject` as the whole message.
 void CommitWithSubject(const TempRepo& repo, const std::string& file, const std::string& subject);
 
+// Keys at random over an answer, and the answer they leave, worked out here
+// one character at a time: `start` characters typed, then `count` keys,
+// each a character typed or one of `moves` ("" types a character; Left,
+// Right, BSpace, DC, Home and End move or erase one).
+struct RandomEdit {
+  Keys keys;
+  std::string answer;
+};
+RandomEdit EditAtRandom(unsigned seed, int count, const std::vector<std::string>& characters,
+                        const std::vector<std::string>& moves, size_t start);
+
 }  // namespace gitmsg::e2e

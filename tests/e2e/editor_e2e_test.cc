@@ -396,41 +396,11 @@ TEST(EditorE2E, KeysThatLeaveTheTypeAsTyped) {
 // Keys at random over Chinese, accented and emoji characters, at three
 // widths, and the answer they leave, worked out here one character (a base
 // and its accents or selector) at a time.
-struct RandomEdit {
-  Keys keys;
-  std::string answer;
-};
-
 RandomEdit EditCharactersAtRandom(unsigned seed, int count) {
   const std::vector<std::string> characters = {"一", "核", "a", "x", kAccentedE, kHeart, "👍"};
-  const std::vector<std::string> moves = {"", "", "", "Left", "Left", "Right",
-                                          "BSpace", "DC", "Home", "End"};
-  std::mt19937 random(seed);
-  std::vector<std::string> line;
-  RandomEdit edit;
-  for (size_t i = 0; i < 16; ++i) {
-    line.push_back(characters[i % characters.size()]);
-    edit.keys.push_back(line.back());
-  }
-  size_t cursor = line.size();
-  for (int i = 0; i < count; ++i) {
-    const std::string& move = moves[random() % moves.size()];
-    if (move.empty()) {
-      const std::string& character = characters[random() % characters.size()];
-      line.insert(line.begin() + static_cast<long>(cursor++), character);
-      edit.keys.push_back(character);
-      continue;
-    }
-    edit.keys.push_back(move);
-    if (move == "Left" && cursor > 0) --cursor;
-    if (move == "Right" && cursor < line.size()) ++cursor;
-    if (move == "BSpace" && cursor > 0) line.erase(line.begin() + static_cast<long>(--cursor));
-    if (move == "DC" && cursor < line.size()) line.erase(line.begin() + static_cast<long>(cursor));
-    if (move == "Home") cursor = 0;
-    if (move == "End") cursor = line.size();
-  }
-  for (const std::string& character : line) edit.answer += character;
-  return edit;
+  const std::vector<std::string> moves = {"",      "",   "",     "Left", "Left",
+                                          "Right", "BSpace", "DC", "Home", "End"};
+  return EditAtRandom(seed, count, characters, moves, 16);
 }
 
 class RandomEditsAtAWidth : public testing::TestWithParam<int> {};

@@ -81,40 +81,11 @@ TEST(LineEditingE2E, EditedAnswersLeaveTheScreenOfTheFinalAnswers) {
 
 // Keys at random, inside an answer of Chinese and ASCII that wraps at 40
 // columns, and the answer they leave, worked out here.
-struct RandomEdit {
-  Keys keys;
-  std::string answer;
-};
-
-RandomEdit EditAtRandom(unsigned seed, int count) {
+RandomEdit WideAtRandom(unsigned seed, int count) {
   const std::vector<std::string> characters = {"一", "二", "甲", "乙", "核", "心", "a", "b", "x"};
-  const std::vector<std::string> moves = {"", "", "Left", "Left", "Right", "BSpace", "DC", "Home", "End"};
-  std::mt19937 random(seed);
-  std::vector<std::string> line;
-  RandomEdit edit;
-  for (size_t i = 0; i < 24; ++i) {
-    line.push_back(characters[i % characters.size()]);
-    edit.keys.push_back(line.back());
-  }
-  size_t cursor = line.size();
-  for (int i = 0; i < count; ++i) {
-    const std::string& move = moves[random() % moves.size()];
-    if (move.empty()) {
-      const std::string& character = characters[random() % characters.size()];
-      line.insert(line.begin() + static_cast<long>(cursor++), character);
-      edit.keys.push_back(character);
-      continue;
-    }
-    edit.keys.push_back(move);
-    if (move == "Left" && cursor > 0) --cursor;
-    if (move == "Right" && cursor < line.size()) ++cursor;
-    if (move == "BSpace" && cursor > 0) line.erase(line.begin() + static_cast<long>(--cursor));
-    if (move == "DC" && cursor < line.size()) line.erase(line.begin() + static_cast<long>(cursor));
-    if (move == "Home") cursor = 0;
-    if (move == "End") cursor = line.size();
-  }
-  for (const std::string& character : line) edit.answer += character;
-  return edit;
+  const std::vector<std::string> moves = {"",       "",   "Left", "Left", "Right",
+                                          "BSpace", "DC", "Home", "End"};
+  return EditAtRandom(seed, count, characters, moves, 24);
 }
 
 // Inserting and erasing in place inside a wrapped answer of wide characters
@@ -122,7 +93,7 @@ RandomEdit EditAtRandom(unsigned seed, int count) {
 TEST(LineEditingE2E, RandomEditsOfAWrappedAnswerLeaveATrueScreen) {
   for (unsigned seed : {2u, 6u, 8u}) {
     SCOPED_TRACE(seed);
-    RandomEdit edit = EditAtRandom(seed, 60);
+    RandomEdit edit = WideAtRandom(seed, 60);
     // One key at a time, as typed, so that the editor draws after each.
     std::vector<KeyStep> steps =
         SixAnswers({{"1", "Enter"}, {"api", "Enter"}, {"sub", "Enter"}, {"Enter"}});
