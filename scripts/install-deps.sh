@@ -31,6 +31,7 @@ leg_packages() {
     package) echo "$linux_test_packages libgtest-dev lintian" ;;
     # googletest's sources, built along with libc++.
     portable) echo "$linux_test_packages clang libc++-14-dev libc++abi-14-dev googletest" ;;
+    # dpkg-dev unpacks utf8proc's source package.
     windows) echo "g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux dpkg-dev" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     # The Debug build of the debug leg, tests included.

@@ -40,8 +40,7 @@ std::string CommitWithKeys(const TempRepo& repo, const Keys& type, const Keys& s
 
 // A history of `count` commits without files, made at once by git
 // fast-import, the oldest first: the i-th (from 0) has `subject(i)`.
-void MakeHistory(const TempRepo& repo, int count,
-                 const std::function<std::string(int)>& subject) {
+void MakeHistory(const TempRepo& repo, int count, const std::function<std::string(int)>& subject) {
   std::ostringstream stream;
   for (int i = 0; i < count; ++i) {
     std::string message = subject(i) + "\n";
@@ -101,7 +100,7 @@ TEST(ScopesE2E, MergesAreNotOffered) {
     Keys scope;
     std::string want;
   } cases[] = {
-      {"Up shows the newest scope but the merge's", {"Up", "Enter"}, "feat(main): sub\n"},
+      {"Up shows the newest scope other than the merge's", {"Up", "Enter"}, "feat(main): sub\n"},
       {"Tab does not complete the merge's scope", {"mer", "Tab", "Enter"}, "feat(mer): sub\n"},
   };
   for (const Case& c : cases) {
@@ -157,8 +156,7 @@ TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
 
   // Tab asks for the names at the first asking too; there is no type named
   // "x", so the type question comes again.
-  screen.Play({{kTypeQuestion, 1, {"x", "Tab", "Enter"}},
-               {kTypeQuestion, 2, {"f", "Tab", "Tab"}}});
+  screen.Play({{kTypeQuestion, 1, {"x", "Tab", "Enter"}}, {kTypeQuestion, 2, {"f", "Tab", "Tab"}}});
   auto listed_twice = [](const std::string& shown) {
     return RowsStartingWith(shown, "feat").size() == 2;
   };

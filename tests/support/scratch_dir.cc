@@ -2,12 +2,11 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace gitmsg::test_support {
 namespace {

@@ -56,7 +56,7 @@ TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
   };
   for (const Case& c : cases) {
     std::string trace;
-    for (std::string_view argument : c.arguments) trace += "[" + std::string(argument) + "] ";
+    for (std::string_view argument : c.arguments) trace.append("[").append(argument).append("] ");
     SCOPED_TRACE(trace);
     EXPECT_EQ(Describe(PlanHook(c.arguments)), c.want);
   }
@@ -67,6 +67,7 @@ TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
 
 TEST(HoldsNoTextTest, SeesOnlyBlankAndCommentLinesAboveTheScissors) {
   const std::string scissors = " ------------------------ >8 ------------------------\n";
+  const std::string cut_short = scissors.substr(0, scissors.size() - 2);
   struct Case {
     std::string content;
     std::string_view comment_setting;
@@ -95,7 +96,7 @@ TEST(HoldsNoTextTest, SeesOnlyBlankAndCommentLinesAboveTheScissors) {
       {"%" + scissors + "diff --git a/a b/a\n", "auto", true},
       {";" + scissors + "diff --git a/a b/a\n", "", false},
       {"text\n#" + scissors, "", false},
-      {"#" + scissors.substr(0, scissors.size() - 2) + "\ndiff\n", "", false},
+      {"#" + cut_short + "\ndiff\n", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "[" << c.comment_setting << "] " << c.content);
