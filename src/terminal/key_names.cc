@@ -80,6 +80,11 @@ Key Named(KeyName name, Modifiers modifiers) {
   return key;
 }
 
+Key WithAlt(Key key) {
+  if (key.name != KeyName::kNone) key.modifiers.alt = true;
+  return key;
+}
+
 Key CsiKey(std::string_view body, char final) {
   std::optional<Parameters> parameters = ParseParameters(body);
   if (!parameters) return {};

@@ -11,6 +11,8 @@ namespace gitmsg {
 
 // A key with no text; a kNone key carries no modifiers either.
 Key Named(KeyName name, Modifiers modifiers = {});
+// `key` with Alt held too; a kNone key stays bare.
+Key WithAlt(Key key);
 
 // ESC "[" `body` `final`: `body` is the parameter and intermediate bytes.
 Key CsiKey(std::string_view body, char final);

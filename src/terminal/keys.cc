@@ -1,10 +1,10 @@
 #include "terminal/keys.h"
 
-#include <charconv>
 #include <utility>
 
-#include "text/unicode.h"
 #include "terminal/key_names.h"
+#include "terminal/sequences.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {
@@ -12,121 +12,9 @@ namespace {
 constexpr char kEscape = '\x1b';
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-// The longest body (parameter and intermediate bytes, or SS3 digits) of a
-// sequence we decode. No key we know comes near it.
-constexpr size_t kMaxBody = 32;
-
-// What the bytes at the front of the unread input make.
-struct Step {
-  bool ready = false;         // false: they may begin a longer key
-  size_t length = 0;          // bytes taken
-  std::optional<Key> key;     // nothing when the bytes are dropped
-  std::optional<bool> paste;  // set by a paste mark: inside a paste from here
-  bool pasted_cr = false;
-  // Replaces the bytes taken: the bounded stand-in for an unended sequence.
-  std::string stand_in;
-};
-
-Step Taken(size_t length, std::optional<Key> key = std::nullopt) {
-  Step step;
-  step.ready = true;
-  step.length = length;
-  step.key = std::move(key);
-  return step;
-}
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
-bool IsBody(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
-bool IsFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
-
-Key WithAlt(Key key) {
-  if (key.name != KeyName::kNone) key.modifiers.alt = true;
-  return key;
-}
-
-// An unended sequence waits for its end. Once its body is longer than any
-// we decode, it is kept as a stand-in of bounded length and the same shape
-// (plain digits or not, which decides whether '$' ends it), so that it
-// still ends where it would have and comes out as kNone, and memory stays
-// bounded however long it goes on.
-Step Unended(std::string_view bytes, size_t body_start, bool digits) {
-  if (bytes.size() - body_start <= kMaxBody + 1) return {};
-  Step step = Taken(bytes.size());
-  step.stand_in.append(bytes.substr(0, body_start));
-  step.stand_in.append(kMaxBody + 1, digits ? '0' : ' ');
-  return step;
-}
-
-enum class BodyEnd { kUnended, kFinal, kAborted };
-struct BodyScan {
-  size_t length = 0;
-  BodyEnd end = BodyEnd::kUnended;
-  bool digits = true;  // the body is plain digits
-};
-
-BodyScan ScanCsiBody(std::string_view rest) {
-  BodyScan scan;
-  for (; scan.length < rest.size(); ++scan.length) {
-    unsigned char byte = Byte(rest[scan.length]);
-    // rxvt ends Shift keys with '$', elsewhere an intermediate byte.
-    bool rxvt_shift = byte == '$' && scan.length > 0 && scan.digits;
-    if (IsFinal(byte) || rxvt_shift) {
-      scan.end = BodyEnd::kFinal;
-      return scan;
-    }
-    if (!IsBody(byte)) {
-      scan.end = BodyEnd::kAborted;
-      return scan;
-    }
-    scan.digits = scan.digits && IsDigit(byte);
-  }
-  return scan;
-}
-
-// `introducer` is the index of the '['; before it, ESC or (Alt) ESC ESC.
-Step DecodeCsi(std::string_view bytes, size_t introducer) {
-  size_t body_start = introducer + 1;
-  std::string_view rest = bytes.substr(body_start);
-  if (!rest.empty() && rest[0] == '[') {
-    // The Linux console's F1-F5, "ESC [ [" and a letter: the letter is part
-    // of the key, not text typed after it.
-    if (rest.size() < 2) return {};
-    return Taken(body_start + (IsFinal(Byte(rest[1])) ? 2 : 1), Key{});
-  }
-  BodyScan scan = ScanCsiBody(rest);
-  if (scan.end == BodyEnd::kUnended) {
-    return Unended(bytes, body_start, scan.digits);
-  }
-  // An aborted sequence leaves the byte that broke it to be decoded afresh.
-  if (scan.end == BodyEnd::kAborted) {
-    return Taken(body_start + scan.length, Key{});
-  }
-  size_t length = body_start + scan.length + 1;
-  std::string_view body = rest.substr(0, scan.length);
-  char final = rest[scan.length];
-  if (scan.length > kMaxBody) return Taken(length, Key{});
-  if (final == '~' && (body == "200" || body == "201")) {
-    Step step = Taken(length);
-    step.paste = body == "200";
-    return step;
-  }
-  Key key = CsiKey(body, final);
-  return Taken(length, introducer == 2 ? WithAlt(key) : key);
-}
-
-Step DecodeSs3(std::string_view bytes, size_t introducer) {
-  size_t digits_start = introducer + 1;
-  size_t end = digits_start;
-  while (end < bytes.size() && IsDigit(Byte(bytes[end]))) ++end;
-  if (end == bytes.size()) return Unended(bytes, digits_start, true);
-  if (!IsFinal(Byte(bytes[end]))) return Taken(end, Key{});
-  if (end - digits_start > kMaxBody) return Taken(end + 1, Key{});
-  Key key = Ss3Key(bytes.substr(digits_start, end - digits_start), bytes[end]);
-  return Taken(end + 1, introducer == 2 ? WithAlt(key) : key);
-}
-
 
 // Whether `bytes` begin a valid character that the end of the input cuts
 // off. Completing them with the lowest and with the highest continuation
