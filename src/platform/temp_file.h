@@ -39,7 +39,8 @@ std::string TempDirectory();
 
 // The folder that holds `path`: what comes before its last separator ("/",
 // on Windows "/" or "\\"), the separator itself for a file at the root,
-// "." for a bare name.
+// "." for a bare name. On Windows a drive stays: "C:x" is in "C:", the
+// drive's current folder, and "C:\\x" in "C:\\".
 std::string DirectoryOf(std::string_view path);
 
 class TempFile {

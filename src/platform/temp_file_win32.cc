@@ -92,6 +92,13 @@ std::wstring LongTempDirectory() {
   return directory;
 }
 
+// 2 for a path that starts with a drive ("C:"), else 0.
+size_t DriveLength(std::string_view path) {
+  bool letter = path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') ||
+                                     (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path[1] == ':' ? 2 : 0;
+}
+
 }  // namespace
 
 namespace temp_file_system {
@@ -100,7 +107,8 @@ void InstallCleanupOnce() { InstallHandlerOnce(); }
 
 std::string JoinDirectory(std::string_view directory, std::string_view name) {
   std::string path(directory);
-  if (path.empty() || (path.back() != '\\' && path.back() != '/')) path += '\\';
+  bool ended = !path.empty() && (path.back() == '\\' || path.back() == '/');
+  if (!ended && path.size() != DriveLength(path)) path += '\\';
   path += name;
   return path;
 }
@@ -148,10 +156,15 @@ std::string TempDirectory() {
   return Utf8FromUtf16(LongTempDirectory());
 }
 
+// A drive stays with its folder: "C:x" is in drive C's current folder,
+// "C:", and "C:\\x" in its root, "C:\\".
 std::string DirectoryOf(std::string_view path) {
+  size_t drive = DriveLength(path);
   size_t separator = path.find_last_of("/\\");
-  if (separator == std::string_view::npos) return ".";
-  return std::string(path.substr(0, separator == 0 ? 1 : separator));
+  if (separator == std::string_view::npos || separator < drive) {
+    return drive == 0 ? "." : std::string(path.substr(0, drive));
+  }
+  return std::string(path.substr(0, separator == drive ? drive + 1 : separator));
 }
 
 TempFile::TempFile(TempFile&& other) noexcept

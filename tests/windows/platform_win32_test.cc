@@ -102,6 +102,47 @@ TEST(TempFileTest, NamesTheFolderWhenItCannotCreate) {
   EXPECT_EQ(error.message.substr(error.message.size() - reason.size()), reason);
 }
 
+TEST(DirectoryOfTest, KeepsTheDrive) {
+  struct Case {
+    std::string_view path;
+    std::string want;
+  };
+  const Case cases[] = {
+      {".git\\COMMIT_EDITMSG", ".git"},
+      {".git/COMMIT_EDITMSG", ".git"},
+      {"C:\\repo\\.git\\COMMIT_EDITMSG", "C:\\repo\\.git"},
+      {"C:/repo/.git/COMMIT_EDITMSG", "C:/repo/.git"},
+      {"C:\\COMMIT_EDITMSG", "C:\\"},
+      {"d:/COMMIT_EDITMSG", "d:/"},
+      {"C:COMMIT_EDITMSG", "C:"},
+      {"C:.git\\COMMIT_EDITMSG", "C:.git"},
+      {"\\COMMIT_EDITMSG", "\\"},
+      {"\\\\server\\share\\COMMIT_EDITMSG", "\\\\server\\share"},
+      {"COMMIT_EDITMSG", "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DirectoryOf(c.path), c.want);
+  }
+}
+
+// "C:" is drive C's current folder, not its root.
+TEST(TempFileTest, MakesTheFileInTheDrivesCurrentFolder) {
+  ScratchFolder folder;
+  wchar_t previous[MAX_PATH + 1];
+  ASSERT_NE(GetCurrentDirectoryW(MAX_PATH + 1, previous), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(Utf16FromUtf8(folder.path()).c_str()));
+  std::string drive = folder.path().substr(0, 2);
+  {
+    auto created = TempFile::Create(DirectoryOf(drive + "COMMIT_EDITMSG"));
+    ASSERT_TRUE(std::holds_alternative<TempFile>(created));
+    EXPECT_EQ(std::get<TempFile>(created).path().substr(0, 13), drive + "git_commit_");
+    EXPECT_EQ(folder.Names().size(), 1u);
+  }
+  EXPECT_TRUE(folder.Names().empty());
+  SetCurrentDirectoryW(previous);
+}
+
 // Sets the variable to `value`, or unsets it for nothing, and puts back
 // what it was when the test ends.
 class ScopedVariable {
