@@ -7,7 +7,9 @@
 // - the line has a line break only when an argument brought one in;
 // - left to right: once a prefix of the line is a help request or an error,
 //   nothing appended changes that, and nothing after "--" ever matters;
-// - one dash and two dashes mean the same.
+// - one dash and two dashes mean the same;
+// - the words left are the arguments' tail, as written: what follows the
+//   options and a "--", from the first word that is not an option.
 
 #include <algorithm>
 #include <cstddef>
@@ -41,6 +43,7 @@ std::string Describe(const ParseOutcome& outcome) {
     flags += options->amend ? 'a' : '-';
     flags += options->sign ? 's' : '-';
     flags += options->author ? 'o' : '-';
+    flags += options->hook ? 'h' : '-';
     return flags;
   }
   if (std::holds_alternative<HelpRequest>(outcome)) return "help";
@@ -128,6 +131,25 @@ void CheckDoubleDashes(const Arguments& arguments, const std::string& whole) {
   }
 }
 
+bool IsOptionLike(std::string_view argument) {
+  return argument.size() >= 2 && argument[0] == '-';
+}
+
+void CheckRest(const Arguments& arguments, const Options& options) {
+  Require(options.rest.size() <= arguments.size(), "the words left are no more than given");
+  size_t first = arguments.size() - options.rest.size();
+  for (size_t i = 0; i < options.rest.size(); ++i) {
+    Require(options.rest[i] == arguments[first + i], "the words left are the arguments' tail");
+  }
+  for (size_t i = 0; i < first; ++i) {
+    Require(IsOptionLike(arguments[i]), "only options come before the words left");
+  }
+  bool after_stop = first > 0 && arguments[first - 1] == "--";
+  if (first < arguments.size() && !after_stop) {
+    Require(!IsOptionLike(arguments[first]), "the words left start at a non-option");
+  }
+}
+
 }  // namespace
 
 int FuzzOptions(std::string_view input) {
@@ -143,6 +165,7 @@ int FuzzOptions(std::string_view input) {
   if (const auto* error = std::get_if<UsageError>(&outcome)) {
     CheckErrorLine(error->line, arguments);
   }
+  if (const auto* options = std::get_if<Options>(&outcome)) CheckRest(arguments, *options);
   std::string whole = Describe(outcome);
   CheckLeftToRight(arguments, whole);
   CheckDoubleDashes(arguments, whole);
