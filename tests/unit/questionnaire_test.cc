@@ -149,15 +149,27 @@ Outcome Ask(const Question& question, LineReader& reader) {
   return outcome;
 }
 
+// The texts the user reads, written out here once: the other tests compare
+// output with the product's own constants and list, so this is what pins
+// their bytes (full-width punctuation, spacing, the tab after each name).
 TEST(QuestionTextTest, HaveTheirExactBytes) {
-  // Guards the header's texts, which the other tests compare output with:
-  // a change to one shows here as a change of its length in bytes.
-  EXPECT_EQ(kType.size(), 43u);
-  EXPECT_EQ(kScope.size(), 43u);
-  EXPECT_EQ(kSubject.size(), 43u);
-  EXPECT_EQ(kBody.size(), 43u);
-  EXPECT_EQ(kBreaking.size(), 117u);
-  EXPECT_EQ(kCloses.size(), 68u);
+  EXPECT_EQ(kType, "选择或输入一个提交类型(必填): ");
+  EXPECT_EQ(kScope, "说明本次提交的影响范围(必填): ");
+  EXPECT_EQ(kSubject, "对本次提交进行简短描述(必填): ");
+  EXPECT_EQ(kBody, "对本次提交进行完整描述(选填): ");
+  EXPECT_EQ(kBreaking,
+            "如果当前代码版本与上一版本不兼容, "
+            "对变动、变动的理由及迁移的方法进行描述(选填): ");
+  EXPECT_EQ(kCloses, "如果本次提交针对某个issue, 列出关闭的issues(选填): ");
+  EXPECT_EQ(kList,
+            "[1] feat:\t新的功能\n"
+            "[2] fix:\t修补错误\n"
+            "[3] docs:\t文档修改\n"
+            "[4] style:\t格式变化\n"
+            "[5] refactor:\t重构代码\n"
+            "[6] perf:\t性能提高\n"
+            "[7] test:\t测试用例\n"
+            "[8] chore:\t构建变动\n");
 }
 
 TEST(SelectTypeTest, TakesANumberOrAName) {
