@@ -23,6 +23,13 @@ std::vector<KeyStep> SixAnswers(const std::vector<Keys>& keys) {
   return steps;
 }
 
+std::vector<KeyStep> SubjectOnwards() {
+  return {{kSubjectQuestion, 1, {"sub", "Enter"}},
+          {kBodyQuestion, 1, {"Enter"}},
+          {kBreakingChangeQuestion, 1, {"Enter"}},
+          {kClosesQuestion, 1, {"Enter"}}};
+}
+
 Outcome RunOnScreen(const std::string& term, int columns, int rows,
                     const std::function<void(TmuxScreen&)>& drive) {
   TempRepo repo;

@@ -19,6 +19,8 @@ Environment TerminalEnv(const TempRepo& repo, const std::string& term);
 
 // Each of the six questions, asked once, answered with its keys.
 std::vector<KeyStep> SixAnswers(const std::vector<Keys>& keys);
+// The steps after the scope question: "sub", then empty optional answers.
+std::vector<KeyStep> SubjectOnwards();
 
 struct Outcome {
   std::string screen;   // the last screen

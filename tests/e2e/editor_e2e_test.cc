@@ -75,6 +75,15 @@ void ExpectSameEnd(const Outcome& edited, const Outcome& plain) {
   EXPECT_EQ(edited.errors, "");
 }
 
+// The subject committed is `answer`, and the screen shows it after the
+// question as it was left.
+void ExpectAnswered(const Outcome& edited, const std::string& answer) {
+  EXPECT_EQ(edited.message, Subject(answer));
+  EXPECT_NE(edited.screen.find(std::string("\n") + kSubjectQuestion + answer + "\n\n"),
+            std::string::npos)
+      << edited.screen;
+}
+
 // Where the screen's last row is `text`.
 std::function<bool(const std::string&)> LastRowIs(const std::string& text) {
   return [text](const std::string& screen) {
@@ -152,10 +161,7 @@ TEST(EditorE2E, KeysWithModifiers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Outcome edited = TypedSubject("xterm-256color", 80, c.keys);
-    EXPECT_EQ(edited.message, Subject(c.answer));
-    EXPECT_NE(edited.screen.find(std::string("\n") + kSubjectQuestion + c.answer + "\n\n"),
-              std::string::npos)
-        << edited.screen;
+    ExpectAnswered(edited, c.answer);
   }
 }
 
@@ -195,10 +201,7 @@ TEST(EditorE2E, SequencesSentAsBytes) {
       screen.Bytes(c.bytes);
       screen.Keys(c.after);
     });
-    EXPECT_EQ(edited.message, Subject(c.answer));
-    EXPECT_NE(edited.screen.find(std::string("\n") + kSubjectQuestion + c.answer + "\n\n"),
-              std::string::npos)
-        << edited.screen;
+    ExpectAnswered(edited, c.answer);
   }
 }
 
@@ -466,10 +469,7 @@ TEST(EditorE2E, ScopesHoldingControlsAreNotOffered) {
   EXPECT_EQ(screen.Screen().find("red"), std::string::npos) << screen.Screen();
   EXPECT_EQ(screen.StyledScreen().find("\x1b[31m"), std::string::npos);
   screen.Keys({"Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}}});
+  screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(real): sub\n");
 }
@@ -488,10 +488,7 @@ TEST(EditorE2E, ScopesComeWhateverTheLogEncoding) {
   screen.Keys({"C-u", "核", "Tab"});
   EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
   screen.Keys({"x", "Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}}});
+  screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(核心x): sub\n");
 }
@@ -515,10 +512,7 @@ TEST(EditorE2E, ApplicationModeUpAndDownWalkTheScopes) {
   screen.Bytes("\x1bOB");
   EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
   screen.Keys({"Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}}});
+  screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(new): sub\n");
 }

@@ -15,6 +15,7 @@
 
 #include "questionnaire/questionnaire.h"
 #include "support/catalogue.h"
+#include "support/files.h"
 #include "support/pty.h"
 #include "support/scratch_dir.h"
 
@@ -213,10 +214,7 @@ class PtySession {
   std::string output_;
 };
 
-// Reads a whole file.
-std::string ReadFile(const std::string& path);
-// Writes a whole file with the given mode.
-void WriteFile(const std::string& path, const std::string& content,
-               mode_t mode = 0644);
+using test_support::ReadFile;
+using test_support::WriteFile;
 
 }  // namespace gitmsg::e2e

@@ -201,10 +201,7 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   screen.Keys({"Down"});
   EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
   screen.Keys({"Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}}});
+  screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
   // The work tree was checked, the scopes were read once by the git that

@@ -17,14 +17,6 @@
 namespace gitmsg::e2e {
 namespace {
 
-// The steps after the scope question, with empty optional answers.
-std::vector<KeyStep> SubjectOnwards() {
-  return {{kSubjectQuestion, 1, {"sub", "Enter"}},
-          {kBodyQuestion, 1, {"Enter"}},
-          {kBreakingChangeQuestion, 1, {"Enter"}},
-          {kClosesQuestion, 1, {"Enter"}}};
-}
-
 // Runs git-msg in `repo`, with a file staged, answers the type question
 // with `type` and the scope question with `scope`, and gives back the
 // commit's message.

@@ -17,6 +17,7 @@
 namespace gitmsg {
 namespace {
 
+using test_support::ReadFile;
 using test_support::ScratchDir;
 
 // One readable line per outcome, so that a row states what it expects.
@@ -134,17 +135,6 @@ TEST(LayOutHookFileTest, PutsOneEmptyLineBetweenMessageAndGitsText) {
   }
 }
 
-std::string ReadAll(const std::string& path) {
-  std::string content;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "<cannot open>";
-  char chunk[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) content.append(chunk, static_cast<size_t>(got));
-  close(fd);
-  return content;
-}
-
 void Create(const std::string& path, const std::string& content, mode_t mode) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   ASSERT_GE(fd, 0);
@@ -169,7 +159,7 @@ TEST(WriteHookFileTest, ReplacesTheFileKeepingItsMode) {
     mode_t old_umask = umask(077);
     EXPECT_EQ(WriteHookFile(path, "feat(api): add login\n\n", "\n# help\n"), std::nullopt);
     umask(old_umask);
-    EXPECT_EQ(ReadAll(path), "feat(api): add login\n\n# help\n");
+    EXPECT_EQ(ReadFile(path), "feat(api): add login\n\n# help\n");
     EXPECT_EQ(ModeOf(path), mode);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"COMMIT_EDITMSG"});
   }
@@ -191,7 +181,7 @@ TEST(WriteHookFileTest, LeavesGitsFileWholeOnFailure) {
   EXPECT_EQ(error->message.substr(0, prefix.size()), prefix) << error->message;
   EXPECT_TRUE(error->message.ends_with(suffix)) << error->message;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"COMMIT_EDITMSG"});
-  EXPECT_EQ(ReadAll(folder + "/inside"), "x");
+  EXPECT_EQ(ReadFile(folder + "/inside"), "x");
 
   // A write cut short by the file size limit.
   const std::string path = dir.path() + "/file";
@@ -212,7 +202,7 @@ TEST(WriteHookFileTest, LeavesGitsFileWholeOnFailure) {
   EXPECT_EQ(error->message.substr(0, 6 + dir.path().size()), "write " + dir.path())
       << error->message;
   EXPECT_TRUE(error->message.ends_with(": file too large")) << error->message;
-  EXPECT_EQ(ReadAll(path), "\n# help\n");
+  EXPECT_EQ(ReadFile(path), "\n# help\n");
   std::vector<std::string> entries = dir.Entries();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"COMMIT_EDITMSG", "file"}));

@@ -21,25 +21,13 @@
 namespace gitmsg {
 namespace {
 
+using test_support::ReadFile;
 using test_support::ScopedEnv;
 using test_support::ScratchDir;
 
 bool Exists(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::string content;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "<cannot open>";
-  char chunk[65536];
-  ssize_t got = 0;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
-    content.append(chunk, static_cast<size_t>(got));
-  }
-  close(fd);
-  return content;
 }
 
 // A file name of the form git_commit_<n>, n an unsigned 32-bit number

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/files.h"
 #include "support/pty.h"
 #include "support/scratch_dir.h"
 

@@ -8,6 +8,8 @@
 # HOOK_RUNNER as Git for Windows starts a hook, -hook asks on the console
 # all the same. WINEPREFIX and the other Wine settings come from the caller.
 set -eu
+# shellcheck source=tests/windows/common.sh
+. "$(dirname "$0")/common.sh"
 git_msg=$1
 fake_git=$2
 hook_runner=$3
@@ -17,9 +19,6 @@ socket="$scratch/tmux"
 trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/tmp" "$scratch/bin"
 cp "$fake_git" "$scratch/bin/git.exe"
-windows_path() {
-  printf 'Z:%s' "$1" | tr / '\\'
-}
 
 failures=0
 fail() {
@@ -44,16 +43,6 @@ start() {
     printf '%s\n' "cd '$scratch'" "trap 'true' INT" "$command" "echo \$? >'$scratch/status'"
   } >"$scratch/run.sh"
   tmux -S "$socket" new-session -d -s main -x 120 -y 40 "sh '$scratch/run.sh'; sleep 60"
-}
-
-# wait_for TEST: waits up to 30 s for the shell test to hold.
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || { fail "waited in vain for: $1"; return 1; }
-    sleep 0.1
-  done
 }
 
 screen_has() {

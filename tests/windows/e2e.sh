@@ -7,6 +7,8 @@
 # case real_git puts linux_git.cc's git.exe there instead, which is Linux's
 # own git. WINEPREFIX and the other Wine settings come from the caller.
 set -eu
+# shellcheck source=tests/windows/common.sh
+. "$(dirname "$0")/common.sh"
 case_name=$1
 git_msg=$2
 fake_git=$3
@@ -18,12 +20,6 @@ root="$scratch/临时 folder"
 mkdir -p "$root/tmp" "$root/bin" "$root/work/.git"
 cp "$fake_git" "$root/bin/git.exe"
 cd "$root/work"
-# Wine's drive Z: is the Linux root. (winepath, a Wine program, would do
-# the same at the cost of a start, and sometimes fails when started beside
-# another test's Wine programs.)
-windows_path() {
-  printf 'Z:%s' "$1" | tr / '\\'
-}
 win_root=$(windows_path "$root")
 win_tmp="$win_root\\tmp\\"
 # Wine takes PATH, TMP and TEMP from WINEPATH, WINETMP and WINETEMP (a Linux
@@ -76,16 +72,6 @@ expect_file() {
 
 expect_contains() {
   grep -qF -- "$2" "$1" || fail "$(basename "$1") lacks '$2': $(cat "$1")"
-}
-
-# wait_for TEST: waits up to 30 s for the shell test to hold.
-wait_for() {
-  tries=0
-  until eval "$1"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || { fail "waited in vain for: $1"; return 1; }
-    sleep 0.1
-  done
 }
 
 answers='1\r\napi\r\n添加 登录\r\n第一行\r\nold API gone\r\n#3\r\n'
