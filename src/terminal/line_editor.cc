@@ -4,7 +4,7 @@
 
 #include "platform/output.h"
 #include "platform/terminal.h"
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 #include "terminal/layout.h"
 
 namespace gitmsg {

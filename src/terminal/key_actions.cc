@@ -1,4 +1,4 @@
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 
 #include <string>
 #include <vector>
