@@ -24,6 +24,10 @@ void TakeWindowSize(EditState& state) {
   state.rows = size.rows;
 }
 
+void WriteOutput(const KeyAction& action) {
+  if (!action.output.empty()) Out(action.output);
+}
+
 // Leaves the cursor where a terminal's own echo would have: after Enter at
 // the start of the next row; after Ctrl-D right after the prompt.
 void Finish(EditState& state, EditStep how) {
@@ -43,7 +47,7 @@ bool HandleEvent(EditState& state, TerminalEvent event) {
     case TerminalEvent::kTimeout:
       if (std::optional<Key> key = state.keys.Flush()) {
         // A key made of what was pending alone is never a line end.
-        (void)ApplyKey(state, *key);
+        WriteOutput(ApplyKey(state, *key));
       }
       break;
     case TerminalEvent::kResized: {
@@ -70,7 +74,9 @@ ReadEnd EditUntilEnd(EditState& state) {
   for (;;) {
     bool changed = false;
     while (std::optional<Key> key = state.keys.Next()) {
-      EditStep step = ApplyKey(state, *key);
+      KeyAction action = ApplyKey(state, *key);
+      WriteOutput(action);
+      EditStep step = action.step;
       if (step != EditStep::kGoOn) {
         Finish(state, step);
         return step == EditStep::kEnter ? ReadEnd::kNewline : ReadEnd::kEndOfInput;
