@@ -33,8 +33,8 @@ fail() {
 # screen shown: every later step would only wait in vain too.
 must() {
   wait_for "$1" && return 0
-  echo "the screen:"
-  tmux -S "$socket" capture-pane -p -t main 2>/dev/null
+  echo "the whole screen:"
+  tmux -S "$socket" capture-pane -p -t main 2>/dev/null | grep -v '^$'
   exit 1
 }
 
