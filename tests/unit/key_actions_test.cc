@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "text/unicode.h"
 
 namespace gitmsg {
