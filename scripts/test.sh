@@ -68,10 +68,12 @@ failed=0
 report=$(mktemp "$scratch_base/git-msg-test-report-XXXXXX")
 trap 'rm -f "$report"' EXIT
 
+# The tests are asked for, so that a missing GoogleTest fails the build; a
+# leg's own -DBUILD_TESTING=OFF comes later and wins.
 configure_and_build() {
   dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null &&
+  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs"
 }
 
