@@ -35,18 +35,25 @@ leg_packages() {
     portable) echo "$linux_test_packages clang libc++-14-dev libc++abi-14-dev googletest" ;;
     # dpkg-dev unpacks utf8proc's source package.
     windows) echo "g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux dpkg-dev" ;;
+    # The cross compiler and the arm64 builds of what git-msg and its test
+    # programs link (dpkg's multiarch), qemu-user to run them, util-linux's
+    # unshare and mount for their private binfmt_misc, googletest's sources.
+    arm64) echo "$linux_test_packages $arm64_packages qemu-user-static util-linux mount googletest" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     # The Debug build of the debug leg, tests included.
     memcheck) echo "valgrind libgtest-dev" ;;
-    # The .deb, and the Linux and Windows release archives.
-    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix" ;;
+    # The .deb, and the x86-64, aarch64 and Windows release archives.
+    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix $arm64_packages" ;;
     *)
       echo "scripts/install-deps.sh: no leg named $1" >&2
       exit 2
       ;;
   esac
 }
-all_legs="house debug release sanitize package portable windows fuzz memcheck reproducible"
+# The static aarch64 binary's cross compiler and utf8proc, and the C++
+# library of the dynamically linked aarch64 test programs.
+arm64_packages="g++-aarch64-linux-gnu libutf8proc-dev:arm64 libstdc++6:arm64"
+all_legs="house debug release sanitize package portable windows arm64 fuzz memcheck reproducible"
 
 # The legs that cross-build for Windows, which needs utf8proc's source.
 needs_utf8proc_source() {
@@ -90,6 +97,19 @@ run_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# A package named PACKAGE:ARCH needs dpkg to know the architecture ARCH
+# (multiarch); dpkg is told once, before apt reads the package lists.
+add_foreign_architectures() {
+  for package in $missing; do
+    case $package in *:*) ;; *) continue ;; esac
+    arch=${package##*:}
+    [ "$arch" != "$(dpkg --print-architecture)" ] || continue
+    dpkg --print-foreign-architectures | grep -qxF "$arch" && continue
+    echo "adding the architecture $arch to dpkg's, for$missing"
+    run_as_root dpkg --add-architecture "$arch"
+  done
+}
+
 install_missing() {
   missing=""
   for package in $packages; do
@@ -100,6 +120,7 @@ install_missing() {
   done
   [ -n "$missing" ] || return 0
   echo "installing:$missing"
+  add_foreign_architectures
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
