@@ -7,12 +7,12 @@
 
 #include "cli/about.h"
 #include "cli/options.h"
+#include "commit/commit_check.h"
 #include "commit/git_commit.h"
 #include "commit/hook.h"
 #include "commit/kept_message.h"
 #include "commit/message.h"
 #include "commit/recent_scopes.h"
-#include "commit/work_tree.h"
 #include "platform/controlling_terminal.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -71,10 +71,14 @@ int Run(const Options& options) {
   Input input(StdinReader());
   std::unique_ptr<LineEditor> editor;
   if (input.reader->IsTerminal()) {
-    // Answers typed by hand are not asked for where git cannot commit.
-    // Scripts keep the one git call they always had.
-    if (auto refusal = CheckWorkTree()) {
-      Err(refusal->errors);
+    // Answers typed by hand are not asked for where git would commit
+    // nothing. Scripts keep the one git call they always had.
+    if (auto refusal = CheckCommit(flags)) {
+      if (refusal->on_errors) {
+        Err(refusal->words);
+      } else {
+        Out(refusal->words);
+      }
       return refusal->status;
     }
     editor = LineEditor::ForTerminal();

@@ -166,7 +166,7 @@ TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
   EXPECT_EQ(repo.StoredMessage(), "feat(api): sub\n");
   std::vector<std::string> calls = Calls(repo);
   ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
   EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
   EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
 }
