@@ -65,6 +65,7 @@ std::variant<std::string, Error> AskForMessage(const Input& input) {
 }
 
 int Run(const Options& options) {
+  const CommitFlags flags{options.amend, options.sign};
   // On a terminal the answers are edited; the editor lives to the end of
   // the run. Pipes and files are read as they come.
   Input input(StdinReader());
@@ -85,15 +86,14 @@ int Run(const Options& options) {
     Out(error->message + "\n");
     return kFailure;
   }
-  auto outcome =
-      GitCommit(std::get<std::string>(message), options.amend, options.sign);
+  auto outcome = GitCommit(std::get<std::string>(message), flags);
   if (auto* error = std::get_if<Error>(&outcome)) {
     Out(error->message + "\n");
     return kFailure;
   }
   const GitExit& git_exit = std::get<GitExit>(outcome);
   if (git_exit.kept_message) {
-    Err(KeptMessageHint(*git_exit.kept_message, options.amend, options.sign));
+    Err(KeptMessageHint(*git_exit.kept_message, flags));
   }
   return git_exit.status;
 }

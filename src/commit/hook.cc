@@ -1,7 +1,6 @@
 #include "commit/hook.h"
 
-#include "commit/git_commit.h"
-#include "platform/child_process.h"
+#include "commit/git.h"
 #include "platform/temp_file.h"
 
 namespace gitmsg {
@@ -58,16 +57,7 @@ bool HoldsNoText(std::string_view content, std::string_view comment_setting) {
 }
 
 std::string CommentCharSetting() {
-  auto git = FindGit();
-  auto* git_path = std::get_if<std::string>(&git);
-  if (git_path == nullptr) return "";
-  ChildResult result =
-      RunCapturingOutput(*git_path, {"git", "config", "core.commentChar"}, ErrorStream::kDiscarded);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status != 0) return "";
-  std::string setting = std::move(result.output);
-  if (!setting.empty() && setting.back() == '\n') setting.pop_back();
-  return setting;
+  return GitAnswer({"config", "core.commentChar"}).value_or("");
 }
 
 HookFile LayOutHookFile(std::string_view message, std::string_view previous) {

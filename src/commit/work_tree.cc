@@ -2,8 +2,7 @@
 
 #include <variant>
 
-#include "commit/git_commit.h"
-#include "platform/child_process.h"
+#include "commit/git.h"
 
 namespace gitmsg {
 
@@ -11,11 +10,9 @@ std::optional<NotAWorkTree> CheckWorkTree() {
   auto git = FindGit();
   auto* git_path = std::get_if<std::string>(&git);
   if (git_path == nullptr) return std::nullopt;
-  ChildResult result = RunCapturingOutput(
-      *git_path, {"git", "rev-parse", "--show-toplevel"}, ErrorStream::kAlone);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status == 0) return std::nullopt;
-  return NotAWorkTree{std::move(result.output), exited->status};
+  auto reply = RunGit(*git_path, {"rev-parse", "--show-toplevel"}, ErrorStream::kAlone);
+  if (!reply || reply->status == 0) return std::nullopt;
+  return NotAWorkTree{std::move(reply->output), reply->status};
 }
 
 }  // namespace gitmsg

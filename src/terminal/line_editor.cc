@@ -4,7 +4,7 @@
 
 #include "platform/output.h"
 #include "platform/terminal.h"
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 #include "terminal/layout.h"
 
 namespace gitmsg {
@@ -22,6 +22,10 @@ void TakeWindowSize(EditState& state) {
   WindowSize size = TerminalSize();
   state.columns = size.columns;
   state.rows = size.rows;
+}
+
+void WriteOutput(const KeyAction& action) {
+  if (!action.output.empty()) Out(action.output);
 }
 
 // Leaves the cursor where a terminal's own echo would have: after Enter at
@@ -43,7 +47,7 @@ bool HandleEvent(EditState& state, TerminalEvent event) {
     case TerminalEvent::kTimeout:
       if (std::optional<Key> key = state.keys.Flush()) {
         // A key made of what was pending alone is never a line end.
-        (void)ApplyKey(state, *key);
+        WriteOutput(ApplyKey(state, *key));
       }
       break;
     case TerminalEvent::kResized: {
@@ -70,7 +74,9 @@ ReadEnd EditUntilEnd(EditState& state) {
   for (;;) {
     bool changed = false;
     while (std::optional<Key> key = state.keys.Next()) {
-      EditStep step = ApplyKey(state, *key);
+      KeyAction action = ApplyKey(state, *key);
+      WriteOutput(action);
+      EditStep step = action.step;
       if (step != EditStep::kGoOn) {
         Finish(state, step);
         return step == EditStep::kEnter ? ReadEnd::kNewline : ReadEnd::kEndOfInput;

@@ -1,6 +1,7 @@
-#include "terminal/key_names.h"
+#include "terminal/key_table.h"
 
 #include <charconv>
+#include <optional>
 
 namespace gitmsg {
 namespace {
