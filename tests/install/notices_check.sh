@@ -46,8 +46,8 @@ check_notice() {
 status=0
 sed -n 's/^LOAD //p' "$map" | sort -u >"$scratch/files"
 while IFS= read -r file; do
-  case $file in /*) ;; *) continue ;; esac
-  path=$(realpath "$file")
+  # The linker ran in the build folder.
+  case $file in /*) path=$(realpath "$file") ;; *) path=$(realpath -m "$build_dir/$file") ;; esac
   case $path in
     "$build_dir"/*)
       for pair in "$@"; do
