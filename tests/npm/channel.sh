@@ -92,10 +92,10 @@ case $name in
 
     # The same answers through the launcher and to the binary itself: the
     # same output, status and commit (same tree, names and times).
-    binary=$scratch/dev/node_modules/@git-msg/linux-x64/git-msg
     for how in launcher binary; do
       new_repository "$scratch/$how"
-      eval "program=\$$how"
+      program=$launcher
+      [ "$how" = launcher ] || program=$scratch/dev/node_modules/@git-msg/linux-x64/git-msg
       status=0
       # shellcheck disable=SC2059
       (cd "$scratch/$how" && printf "$answers" | run_bounded 30 "$program" \

@@ -17,6 +17,7 @@ run_bounded() {
 
 enter_scratch() {
   [ -z "${GIT_MSG_NPM_SCRATCH:-}" ] || return 0
+  # shellcheck disable=SC2154 # name is the sourcing script's
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-npm-$name-XXXXXX")
   status=0
   GIT_MSG_NPM_SCRATCH=$scratch timeout -k 10 "${GIT_MSG_NPM_LIMIT:-240}" sh "$0" "$@" || status=$?
@@ -139,7 +140,10 @@ new_repository() {
   (cd "$1" && git init -q && echo a >a.txt && git add a.txt) || fail "git init in $1"
 }
 
+# What the piped runs answer, and the message they commit.
+# shellcheck disable=SC2034 # for the sourcing scripts
 answers='1\napi\nadd login\nthe body\nthe note\n#3\n'
+# shellcheck disable=SC2034
 message='feat(api): add login
 
 the body

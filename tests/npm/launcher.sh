@@ -23,12 +23,14 @@ fake_binary() {
 # ended_by COMMAND...: how COMMAND ended, "status N" or "signal NAME", as
 # Node.js's own spawnSync sees it, which tells the two apart.
 ended_by() {
+  # shellcheck disable=SC2016 # JavaScript's template, not the shell's
   run_bounded 30 node -e 'const r = require("child_process").spawnSync(process.argv[1], process.argv.slice(2),
     {stdio: "inherit"});
     console.log(r.signal ? `signal ${r.signal}` : `status ${r.status}`);' "$@"
 }
 
 # Arguments, empty ones and spaces among them, and standard input.
+# shellcheck disable=SC2016 # the fake's own words
 fake_binary 'for word in "$@"; do printf "[%s]" "$word"; done; echo; cat'
 got=$(printf 'piped\n' | GIT_MSG_BINARY=$fake run_bounded 30 node "$launcher" -a 'b c' '' '*' '-x="1"')
 [ "$got" = "$(printf '[-a][b c][][*][-x="1"]\npiped')" ] || fail "the binary got: $got"
