@@ -24,9 +24,6 @@ usage() {
 }
 
 build_packages="g++ cmake ninja-build pkg-config git libutf8proc-dev"
-# The npm preset's: the Windows build's, and readelf, which tells that the
-# Linux binaries are static. Node.js and npm come apart (install_node).
-npm_packages="g++-mingw-w64-x86-64-posix binutils dpkg-dev"
 
 # What one leg of scripts/test.sh needs besides the build's packages.
 linux_test_packages="tmux openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
@@ -39,11 +36,16 @@ leg_packages() {
     portable) echo "$linux_test_packages clang libc++-14-dev libc++abi-14-dev googletest" ;;
     # dpkg-dev unpacks utf8proc's source package.
     windows) echo "g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux dpkg-dev" ;;
+    # The cross compiler and the arm64 builds of what git-msg and its test
+    # programs link (dpkg's multiarch), qemu-user to run them, util-linux's
+    # unshare and mount for their private binfmt_misc, googletest's sources.
+    arm64) echo "$linux_test_packages $arm64_packages qemu-user-static util-linux mount googletest" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     # The Debug build of the debug leg, tests included.
     memcheck) echo "valgrind libgtest-dev" ;;
-    # The .deb, and the Linux and Windows release archives.
-    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix $npm_packages" ;;
+    # The .deb, the x86-64, aarch64 and Windows release archives, and the
+    # npm packages.
+    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix $arm64_packages $npm_packages" ;;
     # The packages, installed from a private registry (verdaccio, below)
     # and run on a terminal, under Wine and under qemu.
     npm) echo "$npm_packages tmux wine wine64 qemu-user-static util-linux" ;;
@@ -53,7 +55,14 @@ leg_packages() {
       ;;
   esac
 }
-all_legs="house debug release sanitize package portable windows npm fuzz memcheck reproducible"
+# The static aarch64 binary's cross compiler and utf8proc, and the C++
+# library of the dynamically linked aarch64 test programs.
+arm64_packages="g++-aarch64-linux-gnu libutf8proc-dev:arm64 libstdc++6:arm64"
+# The npm preset's: the aarch64 and Windows builds', and readelf, which
+# tells that the Linux binaries are static. Node.js and npm come apart
+# (install_node).
+npm_packages="$arm64_packages g++-mingw-w64-x86-64-posix binutils dpkg-dev"
+all_legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 # The legs that cross-build for Windows, which needs utf8proc's source.
 needs_utf8proc_source() {
@@ -113,6 +122,19 @@ run_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# A package named PACKAGE:ARCH needs dpkg to know the architecture ARCH
+# (multiarch); dpkg is told once, before apt reads the package lists.
+add_foreign_architectures() {
+  for package in $missing; do
+    case $package in *:*) ;; *) continue ;; esac
+    arch=${package##*:}
+    [ "$arch" != "$(dpkg --print-architecture)" ] || continue
+    dpkg --print-foreign-architectures | grep -qxF "$arch" && continue
+    echo "adding the architecture $arch to dpkg's, for$missing"
+    run_as_root dpkg --add-architecture "$arch"
+  done
+}
+
 install_missing() {
   missing=""
   for package in $packages; do
@@ -123,6 +145,7 @@ install_missing() {
   done
   [ -n "$missing" ] || return 0
   echo "installing:$missing"
+  add_foreign_architectures
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

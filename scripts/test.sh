@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-legs="house debug release sanitize package portable windows npm fuzz memcheck reproducible"
+legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 list_legs() {
   cat <<'EOF'
@@ -27,12 +27,14 @@ portable      clang++ with libc++ and the POSIX counterpart of every Linux or gl
               call (build/test-portable)
 windows       git-msg.exe cross-built with MinGW-w64, its tests under Wine
               (build/test-windows)
+arm64         the static binary for Linux on 64-bit Arm, cross-built, its tests under
+              qemu-user but those labelled native-only (build/test-arm64)
 npm           the npm packages of the npm preset, installed from a private registry
               on 127.0.0.1 with npm's own client and run (build/test-npm)
 fuzz          each fuzz target for a short while from its seeds (build/test-fuzz)
 memcheck      one commit of the Debug binary under valgrind's memcheck
-reproducible  the .deb, the Linux and Windows release archives and the npm packages,
-              each built twice, the same bytes
+reproducible  the .deb, the x86-64, aarch64 and Windows release archives and the
+              npm packages, each built twice, the same bytes
 EOF
 }
 
@@ -82,13 +84,15 @@ failed_tests() {
   sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$1"
 }
 
-# run_tests DIR [rerun]: runs the build's tests and counts them. With
-# `rerun`, the tests that failed run once more, and each that passes then
-# counts as passed and is named in the summary as flaky.
+# run_tests DIR [rerun] [CTEST_ARG...]: runs the build's tests and counts
+# them. With `rerun`, the tests that failed run once more, and each that
+# passes then counts as passed and is named in the summary as flaky.
 run_tests() {
   dir=$1
+  rerun=${2:-}
+  shift $(($# < 2 ? $# : 2))
   log=$dir/ctest.log
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$log" 2>&1 || true
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" >"$log" 2>&1 || true
   cat "$log"
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
   if [ -z "$total" ]; then
@@ -98,7 +102,7 @@ run_tests() {
   fi
   first=$(failed_tests "$log")
   still=$first
-  if [ -n "$first" ] && [ "${2:-}" = rerun ]; then
+  if [ -n "$first" ] && [ "$rerun" = rerun ]; then
     echo "$dir: running the failed tests once more"
     ctest --test-dir "$dir" --rerun-failed --output-on-failure >"$dir/rerun.log" 2>&1 || true
     cat "$dir/rerun.log"
@@ -195,6 +199,20 @@ leg_windows() {
   run_tests build/test-windows rerun
 }
 
+# git-msg for Linux on 64-bit Arm, as the arm64 preset builds it, and its
+# tests under qemu-user, as the arm64 test preset runs them: each in a user
+# and mount namespace of its own, where aarch64 programs run under qemu
+# (cmake/qemu_binfmt.sh). The tests labelled native-only, which qemu-user
+# cannot support (tests/CMakeLists.txt says why), are left out here alone.
+leg_arm64() {
+  if ! configure_and_build build/test-arm64 --preset arm64; then
+    echo "failed: build/test-arm64 does not build" >>"$report"
+    failed=$((failed + 1))
+    return 1
+  fi
+  run_tests build/test-arm64 "" -LE native-only
+}
+
 # The npm packages as the npm preset makes them, and their tests: the
 # launcher alone, and each way of installing the packages from a private
 # registry on 127.0.0.1 (tests/npm/).
@@ -250,8 +268,8 @@ leg_memcheck() {
 }
 
 # Reproducible releases: the .deb, the Linux and Windows release archives
-# and the npm packages, each built twice as the package, archive and windows presets
-# build them, in two fresh folders, under umask 022 and 077, in two time
+# and the npm packages, each built twice as the package, archive, windows
+# and npm presets build them, in two fresh folders, under umask 022 and 077, in two time
 # zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
 # SHA256SUMS must match each archive.
 # install.archive (the release leg) checks the archive's contents and the

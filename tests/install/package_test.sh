@@ -168,14 +168,16 @@ grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
 # What is linked in statically is declared: Static-Built-Using names, with
 # the version dpkg reports, the source package of each archive that the
 # compiler's runtime and utf8proc bring in.
+# A package's name keeps its architecture: with multiarch, another one's
+# instance may be installed too (libutf8proc-dev:arm64).
 source_of() {
   local package
-  package=$(dpkg -S "$1" | head -n 1 | cut -d: -f1)
+  package=$(dpkg -S "$1" | head -n 1 | sed 's/: .*//')
   dpkg-query -W -f='${source:Package} (= ${source:Version})' "$package"
 }
 static_built_using=$(field Static-Built-Using | sed 's/, /\n/g')
 for archive in "$("$CXX" -print-file-name=libstdc++.a)" "$("$CXX" -print-file-name=libgcc.a)" \
-  "$(dpkg -L libutf8proc-dev | grep '/libutf8proc\.a$')"; do
+  "$(dpkg -L "libutf8proc-dev:$(dpkg --print-architecture)" | grep '/libutf8proc\.a$')"; do
   source=$(source_of "$(realpath "$archive")")
   grep -qxF -- "$source" <<<"$static_built_using" ||
     fail "Static-Built-Using lacks $source, the source of $archive: $(field Static-Built-Using)"
