@@ -180,7 +180,8 @@ case $name in
   arm64)
     install "$scratch/arm" -D --cpu=arm64 git-msg
     expect_packages "$scratch/arm" "$(printf '@git-msg/linux-arm64\ngit-msg')" "--cpu=arm64"
-    usage_ok "$scratch/arm" qemu-aarch64-static node_modules/@git-msg/linux-arm64/git-msg
+    # qemu's -0 gives the binary the argv[0] that the launcher would.
+    usage_ok "$scratch/arm" qemu-aarch64-static -0 git-msg node_modules/@git-msg/linux-arm64/git-msg
     ;;
 
   global)
