@@ -58,10 +58,10 @@ leg_packages() {
 # The static aarch64 binary's cross compiler and utf8proc, and the C++
 # library of the dynamically linked aarch64 test programs.
 arm64_packages="g++-aarch64-linux-gnu libutf8proc-dev:arm64 libstdc++6:arm64"
-# The npm preset's: the aarch64 and Windows builds', and readelf, which
-# tells that the Linux binaries are static. Node.js and npm come apart
-# (install_node).
-npm_packages="$arm64_packages g++-mingw-w64-x86-64-posix binutils dpkg-dev"
+# The npm preset's: the aarch64 and Windows builds' and their archives',
+# and readelf, which tells that the Linux binaries are static. Node.js and
+# npm come apart (install_node).
+npm_packages="$arm64_packages g++-mingw-w64-x86-64-posix binutils dpkg-dev zip"
 all_legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 # The legs that cross-build for Windows, which needs utf8proc's source.
