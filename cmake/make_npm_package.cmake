@@ -4,10 +4,13 @@
 #         -DPACKAGE=git-msg -DDEPENDENCIES=@git-msg/a,@git-msg/b
 #         -P cmake/make_npm_package.cmake
 #   cmake ... -DPACKAGE=@git-msg/<platform> -DOS=linux -DCPU=x64 -DBINARY=path
-#         -DSYSTEM=words -DLICENSE=spdx [-DREADELF=readelf] -P cmake/make_npm_package.cmake
+#         -DNOTICES=path -DSYSTEM=words -DLICENSE=spdx [-DREADELF=readelf]
+#         -P cmake/make_npm_package.cmake
 #
 # writes OUTPUT_DIR/git-msg-<version>.tgz, the launcher's package, or
-# OUTPUT_DIR/git-msg-<platform>-<version>.tgz, a platform's, with npm pack.
+# OUTPUT_DIR/git-msg-<platform>-<version>.tgz, a platform's: its binary,
+# NOTICES (the notices of what the binary holds, cmake/notices.cmake),
+# LICENSE and a README, with npm pack.
 # npm pack writes the files in the order it lists them, owned by nobody in
 # particular and with its own fixed time (1985-10-26), the same for every
 # package on npm; the modes are fixed here first (cmake/fixed_modes.cmake),
@@ -48,7 +51,7 @@ if(PACKAGE STREQUAL "git-msg")
   file(COPY ${SOURCE_DIR}/npm/git-msg/git-msg.js ${SOURCE_DIR}/npm/git-msg/README.md
     DESTINATION ${stage})
 else()
-  foreach(variable OS CPU BINARY SYSTEM LICENSE)
+  foreach(variable OS CPU BINARY NOTICES SYSTEM LICENSE)
     if(NOT DEFINED ${variable})
       message(FATAL_ERROR "make_npm_package.cmake: ${variable} is not set")
     endif()
@@ -64,13 +67,13 @@ else()
     endif()
   endif()
   get_filename_component(GIT_MSG_NPM_BINARY ${BINARY} NAME)
-  file(COPY ${BINARY} DESTINATION ${stage})
+  file(COPY ${BINARY} ${NOTICES} DESTINATION ${stage})
   set(GIT_MSG_NPM_NAME ${PACKAGE})
   set(GIT_MSG_NPM_OS ${OS})
   set(GIT_MSG_NPM_CPU ${CPU})
   set(GIT_MSG_NPM_SYSTEM ${SYSTEM})
   set(GIT_MSG_NPM_LICENSE ${LICENSE})
-  git_msg_json_lines(GIT_MSG_NPM_FILES "    " "\"@ITEM@\"" ${GIT_MSG_NPM_BINARY})
+  git_msg_json_lines(GIT_MSG_NPM_FILES "    " "\"@ITEM@\"" NOTICES ${GIT_MSG_NPM_BINARY})
   configure_file(${SOURCE_DIR}/npm/platform/package.json.in ${stage}/package.json @ONLY)
   configure_file(${SOURCE_DIR}/npm/platform/README.md.in ${stage}/README.md @ONLY)
 endif()

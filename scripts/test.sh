@@ -12,7 +12,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-legs="house debug release sanitize package portable windows arm64 fuzz memcheck reproducible"
+legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 list_legs() {
   cat <<'EOF'
@@ -30,10 +30,12 @@ windows       git-msg.exe cross-built with MinGW-w64, its tests under Wine
               (build/test-windows)
 arm64         the static binary for Linux on 64-bit Arm, cross-built, its tests under
               qemu-user but those labelled native-only (build/test-arm64)
+npm           the npm packages of the npm preset, installed from a private registry
+              on 127.0.0.1 with npm's own client and run (build/test-npm)
 fuzz          each fuzz target for a short while from its seeds (build/test-fuzz)
 memcheck      one commit of the Debug binary under valgrind's memcheck
-reproducible  the .deb and the x86-64, aarch64 and Windows release archives, each
-              built twice, the same bytes
+reproducible  the .deb, the x86-64, aarch64 and Windows release archives and the
+              npm packages, each built twice, the same bytes
 EOF
 }
 
@@ -284,6 +286,13 @@ leg_arm64() {
   run_tests build/test-arm64 "" -LE native-only
 }
 
+# The npm packages as the npm preset makes them, and their tests: the
+# launcher alone, and each way of installing the packages from a private
+# registry on 127.0.0.1 (tests/npm/).
+leg_npm() {
+  build_and_test build/test-npm --preset npm -DBUILD_TESTING=ON
+}
+
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the
 # longer run.
@@ -331,9 +340,9 @@ leg_memcheck() {
   return "$status"
 }
 
-# Reproducible releases: the .deb and the Linux and Windows release
-# archives, each built twice as the package, archive and windows presets
-# build them, in two fresh folders, under umask 022 and 077, in two time
+# Reproducible releases: the .deb, the Linux and Windows release archives
+# and the npm packages, each built twice as the package, archive, windows
+# and npm presets build them, in two fresh folders, under umask 022 and 077, in two time
 # zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
 # SHA256SUMS must match each archive.
 # install.archive (the release leg) checks the archive's contents and the
@@ -357,6 +366,8 @@ EOF
         (cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS) &&
         cmake --preset windows -B "$scratch/windows-$n" -DBUILD_TESTING=OFF &&
         cmake --build "$scratch/windows-$n" -j "$jobs" --target archive &&
+        cmake --preset npm -B "$scratch/npm-$n" &&
+        CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build "$scratch/npm-$n" -j "$jobs" &&
         cd "$scratch/windows-$n" && sha256sum -c SHA256SUMS
     ) >"$scratch/build-$n.log" 2>&1 || {
       cat "$scratch/build-$n.log"
@@ -368,7 +379,7 @@ EOF
   done
   status=0
   for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz \
-    "$scratch"/windows-1/git-msg-*.zip; do
+    "$scratch"/windows-1/git-msg-*.zip "$scratch"/npm-1/git-msg-*.tgz; do
     kind=$(basename "$(dirname "$first")" -1)
     second="$scratch/$kind-2/$(basename "$first")"
     if cmp -s "$first" "$second"; then
