@@ -1,6 +1,8 @@
 // git-msg: asks for the parts of a structured commit message and commits it.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "commit/hook.h"
 #include "commit/kept_message.h"
 #include "commit/message.h"
+#include "commit/recall.h"
 #include "commit/recent_scopes.h"
 #include "platform/controlling_terminal.h"
 #include "platform/input.h"
@@ -50,11 +53,15 @@ std::optional<Error> AskAll(const Input& input, Commit& commit) {
 }
 
 // Answers are edited where an editor is given, with the scopes of recent
-// commits offered; otherwise they are read as they come.
-void UseEditor(Input& input, LineEditor* editor) {
+// commits offered, and, where `recalled` is given, the answers of a message
+// that did not become a commit and of the one amended; otherwise they are
+// read as they come. Both are read from git only when a key asks for them.
+void UseEditor(Input& input, LineEditor* editor,
+               const std::function<const RecalledAnswers&()>& recalled = nullptr) {
   if (editor == nullptr) return;
   input.editor = editor;
   input.scopes = RecentScopes;
+  input.recalled = recalled;
 }
 
 // The six answers made into a message, or the error that ended the run.
@@ -83,7 +90,11 @@ int Run(const Options& options) {
     }
     editor = LineEditor::ForTerminal();
   }
-  UseEditor(input, editor.get());
+  std::optional<RecalledAnswers> recalled;
+  UseEditor(input, editor.get(), [&recalled, &flags]() -> const RecalledAnswers& {
+    if (!recalled) recalled = Recall(flags);
+    return *recalled;
+  });
 
   auto message = AskForMessage(input);
   if (auto* error = std::get_if<Error>(&message)) {

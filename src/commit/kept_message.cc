@@ -6,10 +6,8 @@
 #include "text/unicode.h"
 
 namespace gitmsg {
-namespace {
 
-// Where git keeps COMMIT_EDITMSG for the repository of the current
-// directory: one line of output, from a git that ended with status 0.
+// One line of output, from a git that ended with status 0.
 std::optional<std::string> MessageFilePath(const std::string& git_path) {
   auto path = GitAnswer(git_path, {"rev-parse", "--git-path", "COMMIT_EDITMSG"});
   if (!path || Trim(*path).empty() || path->find('\n') != std::string::npos) {
@@ -17,8 +15,6 @@ std::optional<std::string> MessageFilePath(const std::string& git_path) {
   }
   return path;
 }
-
-}  // namespace
 
 std::optional<std::string> KeepMessage(const std::string& git_path,
                                        std::string_view message) {
