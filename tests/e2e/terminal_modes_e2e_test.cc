@@ -77,6 +77,7 @@ class ShellSession {
   void ExpectModesAsBefore(const char* when) {
     SCOPED_TRACE(when);
     Run("stty -g >\"$HOME/modes-now\"");
+    if (testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(ReadFile(repo_.home() + "/modes-now"), ReadFile(repo_.home() + "/modes-before"));
   }
 
@@ -132,6 +133,7 @@ TEST(TerminalModesE2E, AfterTheAnswersAndAfterTheRun) {
     screen.Paste("hello\n");
     ASSERT_TRUE(screen.WaitFor("create mode 100644 a.txt")) << screen.Screen();
     session.WaitForPrompt();
+    if (testing::Test::HasFatalFailure()) return;
     const std::string& home = session.repo().home();
     EXPECT_EQ(ReadFile(home + "/modes-in-hook"), ReadFile(home + "/modes-before"));
     EXPECT_EQ(ReadFile(home + "/pasted-in-hook"), "hello\n");
@@ -153,6 +155,7 @@ TEST(TerminalModesE2E, AfterCtrlC) {
     screen.Keys({"C-c"});
     session.WaitForPrompt();
     session.ExpectModesAsBefore("after Ctrl-C");
+    if (testing::Test::HasFatalFailure()) return;
     session.ExpectPasteUnbracketed("after Ctrl-C");
     EXPECT_FALSE(session.repo().HasCommit());
   }
@@ -174,6 +177,8 @@ TEST(TerminalModesE2E, WhileStoppedAndAfterFg) {
                  {subject_line, 1, {"C-z"}}});
     session.WaitForPrompt();
     session.ExpectModesAsBefore("stopped by Ctrl-Z");
+    // A terminal left raw runs no command: every later wait would be vain.
+    if (testing::Test::HasFatalFailure()) return;
     session.ExpectPasteUnbracketed("stopped by Ctrl-Z");
     screen.Keys({"fg", "Enter"});
     ASSERT_TRUE(screen.WaitFor(subject_line, 2)) << screen.Screen();
