@@ -37,6 +37,11 @@ struct Key {
   std::string text;     // kText only; with Alt, the one character typed
   char letter = '\0';   // kControl only
   bool pasted = false;  // came inside a bracketed paste (kText, kEnter)
+  // The control byte that Ctrl and a character stand for, where they came as
+  // a sequence (xterm's modifyOtherKeys, the "CSI code ; modifier u" form):
+  // the terminal sent no byte that its driver could turn into a signal.
+  // Any key name, kNone too (Ctrl-\ names no key of ours).
+  unsigned char control = 0;
   bool operator==(const Key&) const = default;
 };
 

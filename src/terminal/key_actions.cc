@@ -34,11 +34,13 @@ std::string CompleteWord(EditState& state) {
   // the question and the answer are drawn again below.
   std::string bytes = DrawLine(state, true);
   bytes += LeaveLine(LayOut(state.prompt, state.model.text(), {}, state.columns));
+  bytes += kAutowrapOn;  // the list wraps as the terminal wraps it
   for (size_t i = 0; i < completion.list.size(); ++i) {
     if (i > 0) bytes += "  ";
     bytes += completion.list[i];
   }
   bytes += "\r\n";
+  bytes += kAutowrapOff;
   state.screen.Forget();
   return bytes;
 }
