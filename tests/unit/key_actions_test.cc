@@ -191,7 +191,9 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   (void)DrawLine(state);
   Applied applied = Apply(state, "f|", "\t");
   EXPECT_EQ(applied.line, "f|");
-  EXPECT_EQ(Quote(applied.output), Quote("\r\x1b[J> f\r\x1b[3C\r\nfeat  fix\r\n"));
+  // The list wraps as the terminal wraps it: autowrap is on while it is drawn.
+  EXPECT_EQ(Quote(applied.output),
+            Quote("\r\x1b[J> f\r\x1b[3C\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l"));
   EXPECT_EQ(Quote(DrawLine(state)), Quote("\r\x1b[J> f\r\x1b[3C"));
 }
 
