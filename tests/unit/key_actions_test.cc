@@ -24,9 +24,12 @@ void SetLine(LineModel& model, std::string_view line) {
   }
 }
 
+// Built by appending: g++ 12 at -O3 raises a false -Wrestrict on an insert.
 std::string ShownLine(const LineModel& model) {
-  std::string line = model.text();
-  line.insert(model.cursor(), "|");
+  const std::string& text = model.text();
+  std::string line = text.substr(0, model.cursor());
+  line += '|';
+  line += text.substr(model.cursor());
   return line;
 }
 

@@ -9,6 +9,7 @@ namespace gitmsg::test_support {
 namespace {
 
 constexpr char kRightHalf[] = "\x01";
+constexpr char kRightHalfByte = '\x01';
 
 // Whether the code point joins the cluster before it.
 bool Joins(char32_t code_point, char32_t previous) {
@@ -121,7 +122,10 @@ void TerminalModel::Put(const std::string& cluster) {
   if (column_ + width > columns_) column_ = columns_ - width;  // autowrap off: cut
   std::vector<Cell>& cells = lines_[static_cast<size_t>(row_)].cells;
   cells[static_cast<size_t>(column_)].cluster = cluster;
-  for (int i = 1; i < width; ++i) cells[static_cast<size_t>(column_ + i)].cluster = kRightHalf;
+  // Filled, not copied: g++ 12 at -O3 raises a false -Wrestrict on the copy.
+  for (int i = 1; i < width; ++i) {
+    cells[static_cast<size_t>(column_ + i)].cluster.assign(1, kRightHalfByte);
+  }
   column_ += width;
   if (column_ == columns_) {
     column_ = columns_ - 1;
