@@ -52,8 +52,16 @@ needs_utf8proc_source() {
   return 1
 }
 
+# The legs that run the end-to-end tests, whose hook recipes are tried with
+# lefthook itself.
+needs_lefthook() {
+  case $1 in debug | release | sanitize | package | portable) return 0 ;; esac
+  return 1
+}
+
 packages=$build_packages
 utf8proc_wanted=no
+lefthook_wanted=no
 case ${1:-} in
   "") ;;
   --test)
@@ -63,6 +71,7 @@ case ${1:-} in
     for leg in "$@"; do
       packages="$packages $(leg_packages "$leg")"
       if needs_utf8proc_source "$leg"; then utf8proc_wanted=yes; fi
+      if needs_lefthook "$leg"; then lefthook_wanted=yes; fi
     done
     ;;
   --package)
@@ -147,5 +156,27 @@ fetch_utf8proc_source() {
   run_as_root cp -R "$scratch/tree" "$utf8proc_source"
 }
 
+# lefthook for the tests of the README's recipe, from npm's registry into a
+# folder of its own (the tests look there), at a fixed version, with Node.js
+# and npm from Debian where the machine has none. Its install script, which
+# would install hooks into whatever repository it finds, is not run.
+lefthook_version=2.2.1
+lefthook_prefix=/usr/local/lib/git-msg-lefthook
+install_lefthook() {
+  lefthook=$lefthook_prefix/node_modules/.bin/lefthook
+  if [ -x "$lefthook" ] && [ "$("$lefthook" version 2>/dev/null)" = "$lefthook_version" ]; then
+    return 0
+  fi
+  if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+    packages="nodejs npm"
+    install_missing
+  fi
+  echo "installing lefthook $lefthook_version from npm's registry into $lefthook_prefix"
+  run_as_root mkdir -p "$lefthook_prefix"
+  run_as_root env npm_config_update_notifier=false npm install --prefix "$lefthook_prefix" \
+    --no-fund --no-audit --ignore-scripts --loglevel=error "lefthook@$lefthook_version"
+}
+
 install_missing
 [ "$utf8proc_wanted" = no ] || fetch_utf8proc_source
+[ "$lefthook_wanted" = no ] || install_lefthook
