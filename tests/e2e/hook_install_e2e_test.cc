@@ -21,8 +21,8 @@ namespace {
 constexpr char kInstall[] =
     "hook=$(git rev-parse --git-path hooks)/prepare-commit-msg\n"
     "mkdir -p \"${hook%/*}\"\n"
-    "(set -C; printf '#!/bin/sh\\nexec git-msg -hook \"$@\"\\n' >\"$hook\") && chmod +x "
-    "\"$hook\"\n";
+    "(set -C; echo '#!/bin/sh\n"
+    "exec git-msg -hook \"$@\"' >\"$hook\") && chmod +x \"$hook\"\n";
 
 // The README's lefthook.yml.
 constexpr char kLefthookRecipe[] =
@@ -32,8 +32,9 @@ constexpr char kLefthookRecipe[] =
     "      interactive: true\n"
     "      run: |\n"
     "        set -- \"$(git rev-parse --git-path COMMIT_EDITMSG)\"\n"
-    "        for word in {2} {3}; do case $word in \"{\"*) ;; *) set -- \"$@\" \"$word\" ;; esac; "
-    "done\n"
+    "        for word in {2} {3}; do\n"
+    "          case $word in \"{\"*) ;; *) set -- \"$@\" \"$word\" ;; esac\n"
+    "        done\n"
     "        exec git-msg -hook \"$@\"\n";
 
 // The recipe the README gave before, which lets lefthook split the path.
@@ -194,10 +195,7 @@ TEST(HookInstallE2E, LefthookRecipeTakesGitsArgumentsWhole) {
   PtySession split(kGit, {"commit", "--amend", "--no-edit", "-q"}, worktree, places.Env());
   RunResult refused = split.Wait();
   EXPECT_NE(refused.exit_code, 0) << refused.out;
-  EXPECT_EQ(Count(refused.out,
-                  "-hook: too many arguments: git gives at most three (file, "
-                  "source, commit)"),
-            1)
+  EXPECT_EQ(Count(refused.out, "-hook: too many arguments: git gives file, source and commit"), 1)
       << refused.out;
   EXPECT_EQ(places.Message(worktree), std::string(kMessage) + "\n");
 }
