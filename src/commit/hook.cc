@@ -1,7 +1,6 @@
 #include "commit/hook.h"
 
-#include "commit/git_commit.h"
-#include "platform/child_process.h"
+#include "commit/git.h"
 #include "platform/process_setup.h"
 #include "platform/temp_file.h"
 
@@ -36,15 +35,7 @@ namespace {
 // The settings that commit/hook_template.h reads, as `git config -z
 // --get-regexp` prints them; empty where none is set or git does not answer.
 std::string CleanUpSettings() {
-  auto git = FindGit();
-  auto* git_path = std::get_if<std::string>(&git);
-  if (git_path == nullptr) return "";
-  ChildResult result = RunCapturingOutput(
-      *git_path, {"git", "config", "-z", "--get-regexp", std::string(kCleanUpNames)},
-      ErrorStream::kDiscarded);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status != 0) return "";
-  return std::move(result.output);
+  return GitAnswer({"config", "-z", "--get-regexp", std::string(kCleanUpNames)}).value_or("");
 }
 
 }  // namespace
