@@ -78,10 +78,18 @@ needs_node() {
   return 1
 }
 
+# The legs that run the end-to-end tests, whose hook recipes are tried with
+# lefthook itself.
+needs_lefthook() {
+  case $1 in debug | release | sanitize | package | portable) return 0 ;; esac
+  return 1
+}
+
 packages=$build_packages
 utf8proc_wanted=no
 node_wanted=no
 verdaccio_wanted=no
+lefthook_wanted=no
 case ${1:-} in
   "") ;;
   --test)
@@ -93,6 +101,10 @@ case ${1:-} in
       if needs_utf8proc_source "$leg"; then utf8proc_wanted=yes; fi
       if needs_node "$leg"; then node_wanted=yes; fi
       if [ "$leg" = npm ]; then verdaccio_wanted=yes; fi
+      if needs_lefthook "$leg"; then
+        node_wanted=yes
+        lefthook_wanted=yes
+      fi
     done
     ;;
   --npm)
@@ -206,9 +218,9 @@ install_node() {
   install_missing
 }
 
-# The npm leg's private registry, verdaccio, from npm's registry: the one
-# thing fetched from there, and only here, never by a test. The version is
-# fixed, and one that runs on Debian's Node.js 18.
+# The npm leg's private registry, verdaccio, from npm's registry, fetched
+# only here, never by a test. The version is fixed, and one that runs on
+# Debian's Node.js 18.
 verdaccio_version=6.5.2
 verdaccio_prefix=/usr/local/lib/git-msg-verdaccio
 install_verdaccio() {
@@ -222,7 +234,25 @@ install_verdaccio() {
     --no-fund --no-audit --omit=dev --loglevel=error "verdaccio@$verdaccio_version"
 }
 
+# lefthook for the tests of the README's recipe, from npm's registry into a
+# folder of its own (the tests look there), at a fixed version. Its install
+# script, which would install hooks into whatever repository it finds, is
+# not run.
+lefthook_version=2.2.1
+lefthook_prefix=/usr/local/lib/git-msg-lefthook
+install_lefthook() {
+  lefthook=$lefthook_prefix/node_modules/.bin/lefthook
+  if [ -x "$lefthook" ] && [ "$("$lefthook" version 2>/dev/null)" = "$lefthook_version" ]; then
+    return 0
+  fi
+  echo "installing lefthook $lefthook_version from npm's registry into $lefthook_prefix"
+  run_as_root mkdir -p "$lefthook_prefix"
+  run_as_root env npm_config_update_notifier=false npm install --prefix "$lefthook_prefix" \
+    --no-fund --no-audit --ignore-scripts --loglevel=error "lefthook@$lefthook_version"
+}
+
 install_missing
 [ "$utf8proc_wanted" = no ] || fetch_utf8proc_source
 [ "$node_wanted" = no ] || install_node
 [ "$verdaccio_wanted" = no ] || install_verdaccio
+[ "$lefthook_wanted" = no ] || install_lefthook

@@ -17,7 +17,7 @@ std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& argu
     return Error{"-hook: missing message file"};
   }
   if (arguments.size() > kMostArguments) {
-    return Error{"-hook: too many arguments: git gives at most three (file, source, commit)"};
+    return Error{"-hook: too many arguments: git gives file, source and commit"};
   }
   HookStart start = HookStart::kLeave;
   // git gives no source rather than an empty one; an empty one comes from a

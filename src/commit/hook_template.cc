@@ -122,7 +122,8 @@ CleanUp ParseCleanUp(std::string_view config, bool editor) {
 
 bool HoldsNoText(std::string_view content, const CleanUp& clean_up) {
   std::vector<Line> lines = SplitLines(content);
-  std::string_view comment = clean_up.comment_setting.empty() ? "#" : clean_up.comment_setting;
+  std::string_view comment = clean_up.comment_setting;
+  if (comment.empty()) comment = "#";
   bool comments_are_text =
       clean_up.mode != CleanUpMode::kDefault && clean_up.mode != CleanUpMode::kStrip;
   if (EqualsIgnoringCase(clean_up.comment_setting, "auto")) {

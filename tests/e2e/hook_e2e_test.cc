@@ -274,7 +274,7 @@ TEST(HookE2E, FailuresAbortTheCommitWithOneLine) {
       // git gives at most three words; a wrapper that splits a path gives
       // more.
       {"more words than git gives", "#!/bin/sh\nexec git-msg -hook \"$@\" a b c\n", false,
-       "-hook: too many arguments: git gives at most three (file, source, commit)", "\r\n"},
+       "-hook: too many arguments: git gives file, source and commit", "\r\n"},
       // A limit of one block on the size of the files it writes, with the
       // signal it would send ignored: the write fails with EFBIG.
       {"a file that cannot be written",

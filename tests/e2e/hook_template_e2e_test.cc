@@ -66,8 +66,11 @@ TEST(HookTemplateE2E, AnswersATemplateOnlyWhereGitWouldKeepNothingOfIt) {
        {"commit", "--no-edit"},
        true},
       {"comments, an editor", {}, kComments, {"commit"}, true},
-      {"comments, strip, --no-edit", {{"commit.cleanup", "strip"}}, kComments,
-       {"commit", "--no-edit"}, true},
+      {"comments, strip, --no-edit",
+       {{"commit.cleanup", "strip"}},
+       kComments,
+       {"commit", "--no-edit"},
+       true},
       // Where git keeps comment lines, they are text.
       {"comments, whitespace", {{"commit.cleanup", "whitespace"}}, kComments, {"commit"}, false},
       {"blank lines, scissors", {{"commit.cleanup", "scissors"}}, "\n\n", {"commit"}, true},

@@ -34,7 +34,7 @@ std::string Describe(const std::variant<HookPlan, Error>& plan) {
 
 TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
   const std::string kTooMany =
-      "-hook: too many arguments: git gives at most three (file, source, commit)";
+      "-hook: too many arguments: git gives file, source and commit";
   struct Case {
     std::vector<std::string_view> arguments;
     std::string want;
