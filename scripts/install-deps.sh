@@ -105,7 +105,7 @@ add_foreign_architectures() {
     arch=${package##*:}
     [ "$arch" != "$(dpkg --print-architecture)" ] || continue
     dpkg --print-foreign-architectures | grep -qxF "$arch" && continue
-    echo "adding the architecture $arch to dpkg's, for$missing"
+    echo "adding the architecture $arch to dpkg's, for the packages of $arch (multiarch)"
     run_as_root dpkg --add-architecture "$arch"
   done
 }
