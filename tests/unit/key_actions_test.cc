@@ -24,12 +24,12 @@ void SetLine(LineModel& model, std::string_view line) {
   }
 }
 
-// Built by appending: g++ 12 at -O3 raises a false -Wrestrict on an insert.
 std::string ShownLine(const LineModel& model) {
-  const std::string& text = model.text();
-  std::string line = text.substr(0, model.cursor());
+  // Built by appending: an insert into the middle makes g++ 12 at -O2 warn
+  // falsely (-Wrestrict).
+  std::string line = model.text().substr(0, model.cursor());
   line += '|';
-  line += text.substr(model.cursor());
+  line += model.text().substr(model.cursor());
   return line;
 }
 

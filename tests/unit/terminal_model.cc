@@ -9,7 +9,6 @@ namespace gitmsg::test_support {
 namespace {
 
 constexpr char kRightHalf[] = "\x01";
-constexpr char kRightHalfByte = '\x01';
 
 // Whether the code point joins the cluster before it.
 bool Joins(char32_t code_point, char32_t previous) {
@@ -122,9 +121,10 @@ void TerminalModel::Put(const std::string& cluster) {
   if (column_ + width > columns_) column_ = columns_ - width;  // autowrap off: cut
   std::vector<Cell>& cells = lines_[static_cast<size_t>(row_)].cells;
   cells[static_cast<size_t>(column_)].cluster = cluster;
-  // Filled, not copied: g++ 12 at -O3 raises a false -Wrestrict on the copy.
+  // A new string moved in: assigning the characters makes g++ 12 at -O2 warn
+  // falsely (-Wrestrict).
   for (int i = 1; i < width; ++i) {
-    cells[static_cast<size_t>(column_ + i)].cluster.assign(1, kRightHalfByte);
+    cells[static_cast<size_t>(column_ + i)].cluster = std::string(kRightHalf);
   }
   column_ += width;
   if (column_ == columns_) {
