@@ -21,6 +21,7 @@ set -eu
 name=$1
 # shellcheck source=tests/npm/common.sh
 . "$(dirname "$0")/common.sh"
+TARBALLS=$(cd "$TARBALLS" && pwd)
 enter_scratch "$@"
 isolate
 start_registry
