@@ -14,7 +14,7 @@
 # it on) links libc dynamically and keeps libstdc++, libgcc and utf8proc
 # static: the loader then maps libc alone, as for /bin/true, and the start
 # costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
-# utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
+# utf8proc shared 1.33 times, past the goal of 1.25; doc/PERFORMANCE.md has
 # the figures. The package is also built with Debian's hardening flags
 # (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 78 C
 # library functions the binary calls at start rather than on first call,

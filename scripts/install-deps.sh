@@ -2,7 +2,8 @@
 # Installs, from Debian's packages, what this machine lacks:
 #
 #   scripts/install-deps.sh                  what the build needs: g++, CMake,
-#                                            Ninja, pkg-config, git, utf8proc
+#                                            Make and Ninja, pkg-config, git,
+#                                            utf8proc
 #   scripts/install-deps.sh --package        that, and what the package
 #                                            preset needs to make the .deb
 #   scripts/install-deps.sh --test [LEG...]  that, and what those legs of
@@ -23,7 +24,8 @@ usage() {
   exit 2
 }
 
-build_packages="g++ cmake ninja-build pkg-config git libutf8proc-dev"
+# Make for a plain `cmake -S . -B build`, Ninja for the presets.
+build_packages="g++ cmake make ninja-build pkg-config git libutf8proc-dev"
 
 # What one leg of scripts/test.sh needs besides the build's packages.
 linux_test_packages="tmux openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
