@@ -92,20 +92,21 @@ registry_up() {
 # parent-death signal should the test be killed first).
 start_registry() {
   mkdir -p "$scratch/registry"
-  cat >"$scratch/registry/config.yaml" <<'EOF'
-storage: ./storage
+  # Every path absolute: verdaccio takes the log's from its current folder.
+  cat >"$scratch/registry/config.yaml" <<EOF
+storage: $scratch/registry/storage
 auth:
   htpasswd:
-    file: ./htpasswd
+    file: $scratch/registry/htpasswd
     max_users: -1
 uplinks: {}
 packages:
   '**':
-    access: $all
-    publish: $all
+    access: \$all
+    publish: \$all
 web:
   enable: false
-log: {type: file, path: ./verdaccio.log, level: warn}
+log: {type: file, path: $scratch/registry/verdaccio.log, level: warn}
 EOF
   # A port that was free a moment ago may be taken before verdaccio binds
   # it: then it ends, and another port is tried.
