@@ -2,6 +2,11 @@
 #
 #   cmake --workflow --preset archive
 #     build/archive/git-msg-<version>-<arch>-linux.tar.gz, and SHA256SUMS
+#   cmake --workflow --preset archive-arm64
+#     build/archive-arm64/git-msg-<version>-aarch64-linux.tar.gz, and SHA256SUMS
+#
+# or both, with the Windows zip, into one folder with one SHA256SUMS
+# (GIT_MSG_RELEASE_DIR, cmake/release_sums.cmake).
 #
 # The target `archive` installs the fully static Release binary, stripped,
 # with the manual, both completions and the licence into one top folder,
@@ -12,12 +17,14 @@
 
 string(TOLOWER "${CMAKE_SYSTEM_NAME}" git_msg_system)
 list(JOIN GIT_MSG_STATIC_PACKAGES "," git_msg_static_packages)
+include(${CMAKE_CURRENT_LIST_DIR}/release_sums.cmake)
+git_msg_release_dir(git_msg_release_dir)
 set(GIT_MSG_ARCHIVE_NAME "git-msg-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-${git_msg_system}")
 
 add_custom_target(archive
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_CURRENT_BINARY_DIR}
     -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} -DNAME=${GIT_MSG_ARCHIVE_NAME}
-    -DOUTPUT_DIR=${CMAKE_CURRENT_BINARY_DIR} -DFULLY_STATIC=${GIT_MSG_FULLY_STATIC}
+    -DOUTPUT_DIR=${git_msg_release_dir} -DFULLY_STATIC=${GIT_MSG_FULLY_STATIC}
     -DSTATIC_PACKAGES=${git_msg_static_packages}
     -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make_archive.cmake
   DEPENDS git-msg git-msg-docs

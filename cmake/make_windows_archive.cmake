@@ -28,7 +28,7 @@ include(${SOURCE_DIR}/cmake/notices.cmake)
 include(${SOURCE_DIR}/cmake/release_sums.cmake)
 git_msg_source_date_epoch(${SOURCE_DIR} epoch)
 
-set(stage ${OUTPUT_DIR}/archive-stage)
+set(stage ${OUTPUT_DIR}/${NAME}.stage)
 set(top ${stage}/${NAME})
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${top})

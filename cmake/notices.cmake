@@ -18,7 +18,7 @@
 #
 # The texts are read from the installed packages when the archive is packed,
 # not kept in the tree: they then belong to the very versions linked in,
-# which the same packages give the same bytes on every build. A package
+# and the same packages give the same bytes on every build. A package
 # whose source is not known below stops the packing: its licence must be
 # read and added here first.
 #

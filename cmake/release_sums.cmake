@@ -11,6 +11,15 @@
 # SHA256SUMS that names them all and that `sha256sum -c` reads; a release
 # page then carries that one file. A line for a file that is gone is
 # dropped.
+#
+# GIT_MSG_RELEASE_DIR (a cache setting of each build; its build folder when
+# empty) is where the target `archive` packs, so that the builds of a
+# release share one folder:
+#
+#   cmake --preset archive -DGIT_MSG_RELEASE_DIR=build/release-files
+#   cmake --build --preset archive        (and likewise archive-arm64, windows)
+#
+# A relative folder is taken from the top of the source tree.
 
 function(git_msg_write_release_sums dir)
   file(GLOB files RELATIVE ${dir} ${dir}/git-msg-*.tar.gz ${dir}/git-msg-*.zip
@@ -22,6 +31,19 @@ function(git_msg_write_release_sums dir)
     string(APPEND sums "${sum}  ${name}\n")
   endforeach()
   file(WRITE ${dir}/SHA256SUMS "${sums}")
+endfunction()
+
+# git_msg_release_dir(OUT): the folder GIT_MSG_RELEASE_DIR names, made
+# absolute, for the target `archive` of a build.
+function(git_msg_release_dir out)
+  set(GIT_MSG_RELEASE_DIR "" CACHE PATH
+    "Where the target archive packs, with one SHA256SUMS; empty: the build folder")
+  if(GIT_MSG_RELEASE_DIR)
+    get_filename_component(dir "${GIT_MSG_RELEASE_DIR}" ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+  else()
+    set(dir ${PROJECT_BINARY_DIR})
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -78,12 +78,15 @@ endif()
 add_link_options($<$<CONFIG:Release>:-s>)
 
 # The Windows release archive, beside the Linux one (cmake/archive.cmake):
-# build/windows/git-msg-<version>-x86_64-windows.zip and SHA256SUMS.
+# build/windows/git-msg-<version>-x86_64-windows.zip and SHA256SUMS, or
+# both into GIT_MSG_RELEASE_DIR (cmake/release_sums.cmake).
 set(GIT_MSG_ARCHIVE_NAME "git-msg-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-windows")
+include(${CMAKE_CURRENT_LIST_DIR}/release_sums.cmake)
+git_msg_release_dir(git_msg_release_dir)
 add_custom_target(archive
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DNAME=${GIT_MSG_ARCHIVE_NAME}
-    -DOUTPUT_DIR=${PROJECT_BINARY_DIR} -DSTATIC_PACKAGES=${git_msg_static_packages}
+    -DOUTPUT_DIR=${git_msg_release_dir} -DSTATIC_PACKAGES=${git_msg_static_packages}
     -DSOURCE_TREES=${GIT_MSG_UTF8PROC_SOURCE}
     -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_archive.cmake
   DEPENDS git-msg

@@ -16,7 +16,9 @@
 #
 # Run it as root, or as a user who may use sudo. It changes nothing in apt's
 # configuration: the Windows build's utf8proc source is fetched with a
-# private list of apt sources (see fetch_utf8proc_source).
+# private list of apt sources (see fetch_utf8proc_source). The aarch64
+# build's packages (the arm64 and reproducible legs) need dpkg to know the
+# architecture arm64, which it is told once (dpkg --add-architecture).
 set -eu
 
 usage() {
@@ -132,7 +134,7 @@ add_foreign_architectures() {
     arch=${package##*:}
     [ "$arch" != "$(dpkg --print-architecture)" ] || continue
     dpkg --print-foreign-architectures | grep -qxF "$arch" && continue
-    echo "adding the architecture $arch to dpkg's, for$missing"
+    echo "adding the architecture $arch to dpkg's, for the packages of $arch (multiarch)"
     run_as_root dpkg --add-architecture "$arch"
   done
 }

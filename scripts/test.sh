@@ -340,11 +340,13 @@ leg_memcheck() {
   return "$status"
 }
 
-# Reproducible releases: the .deb, the Linux and Windows release archives
-# and the npm packages, each built twice as the package, archive, windows
-# and npm presets build them, in two fresh folders, under umask 022 and 077, in two time
-# zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
-# SHA256SUMS must match each archive.
+# Reproducible releases: the .deb, the x86-64, aarch64 and Windows release
+# archives and the npm packages, each built twice as the package, archive,
+# archive-arm64, windows and npm presets build them, in two fresh folders,
+# under umask 022 and 077, in two time zones and without SOURCE_DATE_EPOCH,
+# must be the same bytes. The .deb and the archives go into one release
+# folder (GIT_MSG_RELEASE_DIR), the .deb copied there first, and its one
+# SHA256SUMS must name them all and match each.
 # install.archive (the release leg) checks the archive's contents and the
 # install from it.
 leg_reproducible() {
@@ -353,22 +355,25 @@ leg_reproducible() {
     IFS=: read -r n mask zone <<EOF
 $run
 EOF
+    release="$scratch/release-$n"
     # set -e does not reach into a subshell on the left of ||, hence &&.
     (
       unset SOURCE_DATE_EPOCH
       umask "$mask"
       export TZ="$zone"
-      cmake --preset package -B "$scratch/package-$n" &&
+      mkdir "$release" &&
+        cmake --preset package -B "$scratch/package-$n" &&
         cmake --build "$scratch/package-$n" -j "$jobs" &&
         cpack --config "$scratch/package-$n/CPackConfig.cmake" -B "$scratch/package-$n" &&
-        cmake --preset archive -B "$scratch/archive-$n" &&
-        cmake --build "$scratch/archive-$n" -j "$jobs" --target archive &&
-        (cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS) &&
-        cmake --preset windows -B "$scratch/windows-$n" -DBUILD_TESTING=OFF &&
-        cmake --build "$scratch/windows-$n" -j "$jobs" --target archive &&
+        cp "$scratch/package-$n"/git-msg_*.deb "$release" &&
+        for preset in archive archive-arm64 windows; do
+          cmake --preset "$preset" -B "$scratch/$preset-$n" -DBUILD_TESTING=OFF \
+            -DGIT_MSG_RELEASE_DIR="$release" &&
+            cmake --build "$scratch/$preset-$n" -j "$jobs" --target archive || exit 1
+        done &&
         cmake --preset npm -B "$scratch/npm-$n" &&
         CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build "$scratch/npm-$n" -j "$jobs" &&
-        cd "$scratch/windows-$n" && sha256sum -c SHA256SUMS
+        cd "$release" && sha256sum -c SHA256SUMS
     ) >"$scratch/build-$n.log" 2>&1 || {
       cat "$scratch/build-$n.log"
       echo "reproducible builds: build $n failed, kept in $scratch"
@@ -378,10 +383,17 @@ EOF
     }
   done
   status=0
-  for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz \
-    "$scratch"/windows-1/git-msg-*.zip "$scratch"/npm-1/git-msg-*.tgz; do
-    kind=$(basename "$(dirname "$first")" -1)
-    second="$scratch/$kind-2/$(basename "$first")"
+  sums=$(cut -d' ' -f3 "$scratch/release-1/SHA256SUMS" | tr '\n' ' ')
+  files=$(cd "$scratch/release-1" && printf '%s\n' git-msg* | LC_ALL=C sort | tr '\n' ' ')
+  if [ "$sums" != "$files" ] ||
+    [ "$(echo "$sums" | wc -w)" -ne 4 ]; then
+    echo "NOT one SHA256SUMS for the release: it names $sums"
+    echo "failed: reproducible (SHA256SUMS)" >>"$report"
+    failed=$((failed + 1))
+    status=1
+  fi
+  for first in "$scratch"/release-1/* "$scratch"/npm-1/git-msg-*.tgz; do
+    second="$(dirname "$first" | sed 's/-1$/-2/')/$(basename "$first")"
     if cmp -s "$first" "$second"; then
       echo "reproducible: $(basename "$first") $(sha256sum <"$first" | cut -d' ' -f1), built twice"
       passed=$((passed + 1))

@@ -216,7 +216,11 @@ TEST(TerminalModesE2E, BracketedPasteOnlyWhileAnAnswerIsRead) {
   const std::string& output = session.output();
   std::vector<std::pair<std::string, std::string>> needles = {{"\x1b[?2004h", "on"},
                                                               {"\x1b[?2004l", "off"}};
-  for (int i = 0; i < 6; ++i) needles.push_back({questions[i], "Q" + std::to_string(i + 1)});
+  // "Q" appended to, not put in front: that makes g++ 12 at -O2 warn falsely
+  // (-Wrestrict).
+  for (int i = 0; i < 6; ++i) {
+    needles.push_back({questions[i], std::string("Q") + std::to_string(i + 1)});
+  }
   std::string order;
   std::string last;
   for (size_t at = 0; at < output.size(); ++at) {

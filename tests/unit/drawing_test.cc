@@ -123,7 +123,9 @@ TEST(DrawingTest, EmojiWiderThanWeCountNeverAddOrLoseRows) {
     }
     size_t cursor = answer.size() - 5 * c.cluster.size();
     editing.Show(answer, cursor);
-    answer.insert(cursor, "x");
+    // Built by appending: an insert at the front makes g++ 12 at -O2 warn
+    // falsely (-Wrestrict).
+    answer = answer.substr(0, cursor) + "x" + answer.substr(cursor);
     editing.Show(answer, cursor + 1);
     expect_in_place();
   }

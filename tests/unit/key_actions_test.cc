@@ -25,8 +25,11 @@ void SetLine(LineModel& model, std::string_view line) {
 }
 
 std::string ShownLine(const LineModel& model) {
-  std::string line = model.text();
-  line.insert(model.cursor(), "|");
+  // Built by appending: an insert into the middle makes g++ 12 at -O2 warn
+  // falsely (-Wrestrict).
+  std::string line = model.text().substr(0, model.cursor());
+  line += '|';
+  line += model.text().substr(model.cursor());
   return line;
 }
 

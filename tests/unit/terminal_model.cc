@@ -121,7 +121,11 @@ void TerminalModel::Put(const std::string& cluster) {
   if (column_ + width > columns_) column_ = columns_ - width;  // autowrap off: cut
   std::vector<Cell>& cells = lines_[static_cast<size_t>(row_)].cells;
   cells[static_cast<size_t>(column_)].cluster = cluster;
-  for (int i = 1; i < width; ++i) cells[static_cast<size_t>(column_ + i)].cluster = kRightHalf;
+  // A new string moved in: assigning the characters makes g++ 12 at -O2 warn
+  // falsely (-Wrestrict).
+  for (int i = 1; i < width; ++i) {
+    cells[static_cast<size_t>(column_ + i)].cluster = std::string(kRightHalf);
+  }
   column_ += width;
   if (column_ == columns_) {
     column_ = columns_ - 1;
