@@ -29,7 +29,8 @@ find_program(GIT_MSG_READELF readelf)
 # ends (cmake/archive.cmake, cmake/windows.cmake).
 set(git_msg_linux_licence
   "MIT AND LGPL-2.1-or-later AND GPL-3.0-or-later WITH GCC-exception-3.1 AND Unicode-DFS-2016")
-set(git_msg_windows_licence "MIT AND BSD-3-Clause AND ZPL-2.1 AND GPL-3.0-or-later WITH GCC-exception-3.1 AND Unicode-DFS-2016")
+set(git_msg_windows_licence
+  "MIT AND BSD-3-Clause AND ZPL-2.1 AND GPL-3.0-or-later WITH GCC-exception-3.1 AND Unicode-DFS-2016")
 set(git_msg_npm_platforms
   "linux-arm64|linux|arm64|cmake/aarch64-linux-gnu.cmake|git-msg|Linux on 64-bit Arm|${git_msg_linux_licence}|aarch64-linux.tar.gz"
   "linux-x64|linux|x64|-|git-msg|Linux on x86-64|${git_msg_linux_licence}|x86_64-linux.tar.gz"

@@ -253,8 +253,21 @@ install_lefthook() {
     --no-fund --no-audit --ignore-scripts --loglevel=error "lefthook@$lefthook_version"
 }
 
+# npm install's --os and --cpu, with which the npm leg installs the other
+# platforms' packages, came with npm 10.1; Debian 12's npm is 9.2.
+npm_has_platform_flags() {
+  npm --version 2>/dev/null | awk -F. '{ exit !($1 > 10 || ($1 == 10 && $2 >= 1)) }'
+}
+install_newer_npm() {
+  npm_has_platform_flags && return 0
+  echo "npm $(npm --version) has no --os and --cpu, which the npm leg needs:" \
+    "installing npm 10 from npm's registry"
+  run_as_root env npm_config_update_notifier=false npm install -g --no-fund --no-audit \
+    --loglevel=error npm@10
+}
+
 install_missing
 [ "$utf8proc_wanted" = no ] || fetch_utf8proc_source
 [ "$node_wanted" = no ] || install_node
-[ "$verdaccio_wanted" = no ] || install_verdaccio
+[ "$verdaccio_wanted" = no ] || { install_newer_npm && install_verdaccio; }
 [ "$lefthook_wanted" = no ] || install_lefthook

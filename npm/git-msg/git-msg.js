@@ -65,8 +65,10 @@ child = childProcess.spawn(binary, process.argv.slice(2), {
   stdio: 'inherit',
 });
 
+// Also emitted when a forwarded signal cannot be sent, while the binary
+// runs on: only a binary that did not start is the launcher's failure.
 child.on('error', (error) => {
-  fail(`cannot run ${binary}: ${error.message}`);
+  if (child.pid === undefined) fail(`cannot run ${binary}: ${error.message}`);
 });
 
 child.on('exit', (code, signal) => {

@@ -21,6 +21,7 @@ set -eu
 name=$1
 # shellcheck source=tests/npm/common.sh
 . "$(dirname "$0")/common.sh"
+TARBALLS=$(cd "$TARBALLS" && pwd)
 enter_scratch "$@"
 isolate
 start_registry
@@ -188,6 +189,7 @@ case $name in
     export npm_config_prefix="$scratch/prefix" npm_config_cache="$scratch/global-cache"
     (cd "$scratch" && run_bounded 120 npm install -g git-msg >"$scratch/install.log" 2>&1) ||
       fail "npm install -g git-msg failed: $(cat "$scratch/install.log")"
+    plain_path=$PATH
     PATH="$scratch/prefix/bin:$PATH"
     [ "$(command -v git-msg)" = "$scratch/prefix/bin/git-msg" ] || fail "git-msg is not on PATH"
     usage_ok "$scratch" git-msg
@@ -198,8 +200,10 @@ case $name in
       fail "git msg with piped answers failed"
     [ "$(git -C "$scratch/repo" log -1 --format=%B)" = "$message" ] || fail "git msg committed another message"
 
-    # npx with nothing installed: a fresh folder, an empty cache.
+    # npx with nothing installed: a fresh folder, an empty cache, and the
+    # global install out of sight.
     unset npm_config_prefix
+    PATH=$plain_path
     new_project "$scratch/npx"
     usage_ok "$scratch/npx" npx --yes git-msg
     [ ! -d "$scratch/npx/node_modules" ] || fail "npx installed into the project"

@@ -92,28 +92,36 @@ registry_up() {
 # parent-death signal should the test be killed first).
 start_registry() {
   mkdir -p "$scratch/registry"
-  cat >"$scratch/registry/config.yaml" <<'EOF'
-storage: ./storage
+  # Every path absolute: verdaccio takes the log's from its current folder.
+  cat >"$scratch/registry/config.yaml" <<EOF
+storage: $scratch/registry/storage
 auth:
   htpasswd:
-    file: ./htpasswd
+    file: $scratch/registry/htpasswd
     max_users: -1
 uplinks: {}
 packages:
   '**':
-    access: $all
-    publish: $all
+    access: \$all
+    publish: \$all
 web:
   enable: false
-log: {type: file, path: ./verdaccio.log, level: warn}
+log: {type: file, path: $scratch/registry/verdaccio.log, level: warn}
 EOF
-  port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1",
-    () => { console.log(s.address().port); s.close(); })')
-  registry="http://127.0.0.1:$port/"
-  setpriv --pdeathsig TERM "$VERDACCIO" --config "$scratch/registry/config.yaml" \
-    --listen "127.0.0.1:$port" </dev/null >"$scratch/registry/out.log" 2>&1 &
-  started $!
-  wait_for registry_up
+  # A port that was free a moment ago may be taken before verdaccio binds
+  # it: then it ends, and another port is tried.
+  for attempt in 1 2 3; do
+    port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1",
+      () => { console.log(s.address().port); s.close(); })')
+    registry="http://127.0.0.1:$port/"
+    setpriv --pdeathsig TERM "$VERDACCIO" --config "$scratch/registry/config.yaml" \
+      --listen "127.0.0.1:$port" </dev/null >"$scratch/registry/out.log" 2>&1 &
+    registry_pid=$!
+    started "$registry_pid"
+    wait_for "registry_up || ! kill -0 $registry_pid 2>/dev/null"
+    registry_up && break
+    [ "$attempt" -lt 3 ] || fail "verdaccio did not start: $(cat "$scratch/registry/out.log")"
+  done
   # The registry takes any token, and npm publishes with one only.
   printf 'registry=%s\n//127.0.0.1:%s/:_authToken=test\n' "$registry" "$port" >"$scratch/npmrc"
 }
