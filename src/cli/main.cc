@@ -133,8 +133,13 @@ int RunHook(const Options& options) {
     return kFailure;
   }
   const std::string& content = std::get<std::string>(previous);
-  if (hook.start == HookStart::kAskUnlessText && !HoldsNoText(content, CommentCharSetting())) {
-    return 0;
+  // What git's file keeps under the message: all of it, or, for a template
+  // answered without an editor, none (git would commit its comments).
+  std::string_view kept = content;
+  if (hook.start == HookStart::kAskUnlessText) {
+    CleanUp clean_up = ReadCleanUp();
+    if (!HoldsNoText(content, clean_up)) return 0;
+    if (!clean_up.editor) kept = {};
   }
 
   Input input(StdinReader());
@@ -145,7 +150,7 @@ int RunHook(const Options& options) {
     Err(error->message + "\n");
     return kFailure;
   }
-  if (auto error = WriteHookFile(hook.message_path, std::get<std::string>(message), content)) {
+  if (auto error = WriteHookFile(hook.message_path, std::get<std::string>(message), kept)) {
     Err(error->message + "\n");
     return kFailure;
   }

@@ -3,7 +3,7 @@
 //
 // LineEditor reads keys from the terminal on standard input and draws the
 // prompt and the answer on standard output, with the emacs keys of a shell
-// line (the README lists them). It knows a prompt, words to complete and a
+// line (the manual lists them). It knows a prompt, words to complete and a
 // list to walk, and nothing of what the answer is for: Tab completes the
 // text before the cursor from the words, and Up and Down walk the lines
 // recalled and, where the caller asks for it, the words.

@@ -1,9 +1,8 @@
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/output.h"
 #include "terminal/completion.h"
 #include "terminal/layout.h"
 
@@ -20,26 +19,30 @@ const std::vector<std::string>& Words(EditState& state) {
   return state.words;
 }
 
-void CompleteWord(EditState& state) {
-  if (Words(state).empty()) return;
+// Gives back what it draws below the answer; empty when it inserted or
+// found nothing.
+std::string CompleteWord(EditState& state) {
+  if (Words(state).empty()) return {};
   std::string_view typed(state.model.text().data(), state.model.cursor());
   Completion completion = Complete(typed, state.words);
   if (!completion.insert.empty()) {
     state.model.Insert(completion.insert);
-    return;
+    return {};
   }
-  if (completion.list.empty()) return;
+  if (completion.list.empty()) return {};
   // Several words go on from here alike: list them under the answer, then
   // the question and the answer are drawn again below.
   std::string bytes = DrawLine(state, true);
   bytes += LeaveLine(LayOut(state.prompt, state.model.text(), {}, state.columns));
+  bytes += kAutowrapOn;  // the list wraps as the terminal wraps it
   for (size_t i = 0; i < completion.list.size(); ++i) {
     if (i > 0) bytes += "  ";
     bytes += completion.list[i];
   }
   bytes += "\r\n";
-  Out(bytes);
+  bytes += kAutowrapOff;
   state.screen.Forget();
+  return bytes;
 }
 
 void Walk(EditState& state, int step) {
@@ -71,30 +74,29 @@ void ApplyAltCharacter(LineModel& model, std::string_view character) {
   }
 }
 
-EditStep ApplyControl(EditState& state, char letter) {
+KeyAction ApplyControl(EditState& state, char letter) {
   LineModel& model = state.model;
   switch (letter) {
     case 'a': model.MoveHome(); break;
     case 'b': model.MoveLeft(); break;
     case 'd':
       // The end of the input only on an empty line, as a shell has it.
-      if (model.text().empty()) return EditStep::kEndOfInput;
+      if (model.text().empty()) return {EditStep::kEndOfInput, {}};
       model.DeleteAfter();
       break;
     case 'e': model.MoveEnd(); break;
     case 'f': model.MoveRight(); break;
     case 'k': model.DeleteToEnd(); break;
     case 'l':
-      Out(kClearScreen);
       state.screen.Forget();
-      break;
+      return {EditStep::kGoOn, kClearScreen};
     case 'n': Walk(state, -1); break;
     case 'p': Walk(state, +1); break;
     case 'u': model.DeleteAll(); break;
     case 'w': model.DeleteSpacedWordBefore(); break;
     default: break;
   }
-  return EditStep::kGoOn;
+  return {};
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ EditStep ApplyControl(EditState& state, char letter) {
 // Shift with a key does what the key does alone; Ctrl or Alt with a move or
 // an erase takes a word; any other modifier on a key that means nothing
 // with it leaves the key doing nothing.
-EditStep ApplyKey(EditState& state, const Key& key) {
+KeyAction ApplyKey(EditState& state, const Key& key) {
   LineModel& model = state.model;
   bool by_word = key.modifiers.ctrl || key.modifiers.alt;
   switch (key.name) {
@@ -113,9 +115,9 @@ EditStep ApplyKey(EditState& state, const Key& key) {
         model.Insert(key.text);
       }
       break;
-    case KeyName::kEnter: return EditStep::kEnter;
+    case KeyName::kEnter: return {EditStep::kEnter, {}};
     case KeyName::kTab:
-      if (!by_word) CompleteWord(state);
+      if (!by_word) return {EditStep::kGoOn, CompleteWord(state)};
       break;
     case KeyName::kBackspace:
       if (key.modifiers.alt) {
@@ -158,7 +160,7 @@ EditStep ApplyKey(EditState& state, const Key& key) {
       break;
     case KeyName::kNone: break;
   }
-  return EditStep::kGoOn;
+  return {};
 }
 
 std::string DrawLine(EditState& state, bool cursor_at_end) {
