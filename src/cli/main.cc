@@ -160,7 +160,7 @@ int RunHook(const Options& options) {
   }
   // git may yet refuse it (a commit-msg hook, an empty message after the
   // editor), and writes its file anew before the next run.
-  KeepForRecall(std::get<std::string>(message));
+  KeepForRecall(hook.message_path, std::get<std::string>(message));
   return 0;
 }
 

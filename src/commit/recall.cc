@@ -104,21 +104,16 @@ RecalledAnswers Recall(const CommitFlags& flags) {
   return recalled;
 }
 
-void KeepForRecall(std::string_view message) {
-  auto git = FindGit();
-  auto* git_path = std::get_if<std::string>(&git);
-  if (git_path == nullptr) return;
-  auto paths = Paths(*git_path);
-  if (!paths) return;
+void KeepForRecall(const std::string& message_path, std::string_view message) {
   // Before the first commit there is no HEAD to name: the line is empty.
-  std::string head = GitAnswer(*git_path, {"rev-parse", "-q", "--verify", "HEAD"}).value_or("");
-  auto created = TempFile::Create(DirectoryOf(paths->hook_copy));
+  std::string head = GitAnswer({"rev-parse", "-q", "--verify", "HEAD"}).value_or("");
+  auto created = TempFile::Create(DirectoryOf(message_path));
   auto* file = std::get_if<TempFile>(&created);
   if (file == nullptr) return;
   head += '\n';
   if (file->Write(head) || file->Write(message)) return;
   // Ignored on purpose: the message is in git's file all the same.
-  (void)file->MoveOver(paths->hook_copy);
+  (void)file->MoveOver(PathBeside(message_path, kHookCopy));
 }
 
 }  // namespace gitmsg

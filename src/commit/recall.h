@@ -16,6 +16,7 @@
 // subject, where it is not in the layout.
 // Where git does not answer or a file cannot be read, that part is empty.
 
+#include <string>
 #include <string_view>
 
 #include "commit/commit_flags.h"
@@ -25,9 +26,10 @@ namespace gitmsg {
 
 RecalledAnswers Recall(const CommitFlags& flags);
 
-// Keeps `message`, which went into git's file as its hook, for the next run
-// to recall should git not commit it. Nothing is kept where git does not
-// answer or the file cannot be written; a half-written file is never left.
-void KeepForRecall(std::string_view message);
+// Keeps `message`, which went into git's file at `message_path` as its
+// hook, beside that file for the next run to recall should git not commit
+// it. Nothing is kept where the file cannot be written; a half-written file
+// is never left.
+void KeepForRecall(const std::string& message_path, std::string_view message);
 
 }  // namespace gitmsg
