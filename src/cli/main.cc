@@ -144,7 +144,11 @@ int RunHook(const Options& options) {
 
   Input input(StdinReader());
   std::unique_ptr<LineEditor> editor = LineEditor::ForTerminal();
-  UseEditor(input, editor.get());
+  std::optional<RecalledAnswers> recalled;
+  UseEditor(input, editor.get(), [&recalled]() -> const RecalledAnswers& {
+    if (!recalled) recalled = Recall(CommitFlags{});
+    return *recalled;
+  });
   auto message = AskForMessage(input);
   if (auto* error = std::get_if<Error>(&message)) {
     Err(error->message + "\n");
@@ -154,6 +158,9 @@ int RunHook(const Options& options) {
     Err(error->message + "\n");
     return kFailure;
   }
+  // git may yet refuse it (a commit-msg hook, an empty message after the
+  // editor), and writes its file anew before the next run.
+  KeepForRecall(hook.message_path, std::get<std::string>(message));
   return 0;
 }
 

@@ -30,9 +30,9 @@ std::optional<std::string> GitAnswer(const std::string& git_path,
                                      const std::vector<std::string>& arguments) {
   auto reply = RunGit(git_path, arguments);
   if (!reply || reply->status != 0) return std::nullopt;
-  std::string& answer = reply->output;
+  std::string answer = std::move(reply->output);
   if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-  return std::move(answer);
+  return answer;
 }
 
 std::optional<std::string> GitAnswer(const std::vector<std::string>& arguments) {

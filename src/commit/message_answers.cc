@@ -1,5 +1,6 @@
 #include "commit/message_answers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "questionnaire/questionnaire.h"
@@ -47,10 +48,7 @@ std::optional<std::string> TakeLast(std::vector<std::string_view>& blocks,
 }
 
 bool IsTypeName(std::string_view name) {
-  for (const CommitType& type : kCommitTypes) {
-    if (type.name == name) return true;
-  }
-  return false;
+  return std::ranges::any_of(kCommitTypes, [name](const CommitType& type) { return type.name == name; });
 }
 
 // "<type>(<scope>): <subject>". A scope may hold "): " itself, so each place

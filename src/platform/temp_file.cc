@@ -36,4 +36,8 @@ std::variant<TempFile, Error> TempFile::Create(std::string_view directory) {
   return Error{"createtemp " + JoinDirectory(directory, kPrefix) + "*: file already exists"};
 }
 
+std::string PathBeside(std::string_view path, std::string_view name) {
+  return temp_file_system::JoinDirectory(DirectoryOf(path), name);
+}
+
 }  // namespace gitmsg

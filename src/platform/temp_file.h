@@ -42,6 +42,9 @@ std::string TempDirectory();
 // "." for a bare name. On Windows a drive stays: "C:x" is in "C:", the
 // drive's current folder, and "C:\\x" in "C:\\".
 std::string DirectoryOf(std::string_view path);
+// The file `name` in the folder that holds `path`, joined as the system
+// joins a folder and a name.
+std::string PathBeside(std::string_view path, std::string_view name);
 
 class TempFile {
  public:

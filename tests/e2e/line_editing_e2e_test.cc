@@ -206,14 +206,14 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
   // git was asked whether there is anything to commit, the scopes were read once by the git that
   // commits, in UTF-8 whatever the repository's log encoding, at the first
-  // Up HEAD's message and the path of COMMIT_EDITMSG (for answers to
-  // recall), then it committed.
+  // Up HEAD's message and where the messages to recall are kept, then it
+  // committed.
   std::vector<std::string> calls = Calls(repo);
   ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
   EXPECT_EQ(calls[0], "commit --dry-run -uno");
   EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[1];
   EXPECT_TRUE(calls[2].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[2];
-  EXPECT_EQ(calls[3], "rev-parse --git-path COMMIT_EDITMSG");
+  EXPECT_EQ(calls[3], "rev-parse --git-path COMMIT_EDITMSG --git-path GIT_MSG_EDITMSG");
   EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }
 

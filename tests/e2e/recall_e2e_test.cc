@@ -9,6 +9,7 @@
 
 #include "editing_helpers.h"
 #include "harness.h"
+#include "hook_repo.h"
 #include "tmux_screen.h"
 
 namespace gitmsg::e2e {
@@ -89,6 +90,25 @@ TEST(RecallE2E, AmendOfAnotherMessage) {
   }
 }
 
+// A refused message comes first on Up, the commit amended after it.
+TEST(RecallE2E, RefusedMessageBeforeTheAmendedOne) {
+  TempRepo repo;
+  CommitWithMessage(repo, "1", "fix(db): old subject");
+  WriteFile(repo.path() + "/.git/COMMIT_EDITMSG", "feat(api): refused subject\n\nCloses fix #4");
+  TmuxScreen screen({GitMsgBinary(), "-amend"}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  screen.Play(SixAnswers({{"Up", "Enter"}, {"Up", "Enter"}, {"Up"}}));
+  std::string subject_line = kSubjectQuestion;
+  ASSERT_TRUE(screen.WaitFor(subject_line + "refused subject")) << screen.Screen();
+  screen.Keys({"Up"});
+  ASSERT_TRUE(screen.WaitFor(subject_line + "old subject")) << screen.Screen();
+  screen.Keys({"Enter"});
+  screen.Play({{kBodyQuestion, 1, {"Up", "Enter"}},
+               {kBreakingChangeQuestion, 1, {"Up", "Enter"}},
+               {kClosesQuestion, 1, {"Up", "Enter"}}});
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(api): old subject\n\nCloses fix #4\n");
+}
+
 // A commit-msg hook refuses; once it is gone, the next run recalls the
 // answers on Up and commits them; after that commit nothing is recalled.
 TEST(RecallE2E, RefusedMessageIsRecalledOnceAndNotAfterItsCommit) {
@@ -118,6 +138,40 @@ TEST(RecallE2E, RefusedMessageIsRecalledOnceAndNotAfterItsCommit) {
                           {"Up", "Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "fix(ui): next\n");
+}
+
+// As git's prepare-commit-msg hook, git-msg finds git's file written anew,
+// so it recalls what it kept itself: once git did not commit it, and not
+// once it was committed, even with words added in git's editor.
+TEST(RecallE2E, HookRecallsWhatACommitMsgHookRefused) {
+  HookRepo repo;
+  std::string hook = repo.repo().path() + "/.git/hooks/commit-msg";
+  WriteFile(hook, "#!/bin/sh\necho 'no, thanks' >&2\nexit 1\n", 0755);
+  Environment env = repo.Env("add");
+  SetEnv(env, "TERM", std::string("screen"));
+  {
+    TmuxScreen screen({kGit, "commit", "--no-edit"}, repo.repo().path(), env, 80);
+    screen.Play(SixAnswers({{"1", "Enter"}, {"api", "Enter"}, {"add login", "Enter"},
+                            {"Let users log in.", "Enter"}, {"tokens go", "Enter"},
+                            {"#3", "Enter"}}));
+    EXPECT_NE(screen.Wait().exit_code, 0);
+    ASSERT_FALSE(repo.repo().HasCommit());
+  }
+  ASSERT_EQ(unlink(hook.c_str()), 0);
+  {
+    TmuxScreen screen({kGit, "commit"}, repo.repo().path(), env, 80);
+    screen.Play(UpAndEnterAtEach());
+    EXPECT_EQ(screen.Wait().exit_code, 0);
+  }
+  EXPECT_EQ(repo.repo().StoredMessage(), std::string(kLaidOut) + "\n\ntyped in the editor\n");
+  repo.repo().Stage("b.txt", "b\n");
+  TmuxScreen screen({kGit, "commit", "--no-edit"}, repo.repo().path(), env, 80);
+  screen.Play(SixAnswers({{"Up", "2", "Enter"}, {"Up", "Down", "ui", "Enter"},
+                          {"Up", "next", "Enter"}, {"Up", "Enter"}, {"Up", "Enter"},
+                          {"Up", "Enter"}}));
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.repo().StoredMessage(), "fix(ui): next\n");
+  EXPECT_EQ(repo.Leftovers(), std::vector<std::string>{});
 }
 
 }  // namespace

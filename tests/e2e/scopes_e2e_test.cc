@@ -170,7 +170,7 @@ TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
   ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
   EXPECT_EQ(calls[0], "commit --dry-run -uno");
   EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[1];
-  EXPECT_EQ(calls[2], "rev-parse --git-path COMMIT_EDITMSG");
+  EXPECT_EQ(calls[2], "rev-parse --git-path COMMIT_EDITMSG --git-path GIT_MSG_EDITMSG");
   EXPECT_TRUE(calls[3].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[3];
   EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }

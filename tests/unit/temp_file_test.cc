@@ -313,6 +313,22 @@ TEST(DirectoryOfTest, TakesWhatComesBeforeTheLastSlash) {
   }
 }
 
+TEST(PathBesideTest, PutsTheNameInTheSameFolder) {
+  struct Case {
+    std::string_view path;
+    std::string want;
+  };
+  const Case cases[] = {
+      {".git/COMMIT_EDITMSG", ".git/GIT_MSG_EDITMSG"},
+      {"/COMMIT_EDITMSG", "/GIT_MSG_EDITMSG"},
+      {"COMMIT_EDITMSG", "./GIT_MSG_EDITMSG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PathBeside(c.path, "GIT_MSG_EDITMSG"), c.want);
+  }
+}
+
 TEST(TempDirectoryTest, UsesTmpdirWhenSet) {
   struct Case {
     const char* tmpdir;  // nullptr: unset

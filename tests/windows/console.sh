@@ -114,7 +114,9 @@ expect_status 58
 
 # As git's prepare-commit-msg hook, with standard input from NUL: the
 # questions come on the console, and the message goes above what git's file
-# held, through a file beside it that is renamed over it. git is not run.
+# held, through a file beside it that is renamed over it. git is asked only
+# for HEAD, before the first commit none, which heads the copy of the
+# message kept beside git's file for the next run to recall.
 mkdir "$scratch/.git"
 printf '\n# Please enter the commit message\n' >"$scratch/.git/COMMIT_EDITMSG"
 command="wine '$hook_runner' '$(windows_path "$git_msg")' -hook '.git\\COMMIT_EDITMSG'"
@@ -125,7 +127,11 @@ printf 'feat(api): 添加 登录\n\n第一行\n\nCloses fix #3\n\n# Please enter
   >"$scratch/want"
 cmp -s "$scratch/.git/COMMIT_EDITMSG" "$scratch/want" ||
   fail "git's file holds: $(cat "$scratch/.git/COMMIT_EDITMSG")"
-[ "$(ls -A "$scratch/.git")" = COMMIT_EDITMSG ] || fail "beside git's file: $(ls -A "$scratch/.git")"
+[ "$(ls -A "$scratch/.git" | tr '\n' ' ')" = "COMMIT_EDITMSG GIT_MSG_EDITMSG " ] ||
+  fail "beside git's file: $(ls -A "$scratch/.git")"
+printf '\nfeat(api): 添加 登录\n\n第一行\n\nCloses fix #3' >"$scratch/want"
+cmp -s "$scratch/.git/GIT_MSG_EDITMSG" "$scratch/want" ||
+  fail "the copy holds: $(cat "$scratch/.git/GIT_MSG_EDITMSG")"
 [ ! -e "$scratch/git.log" ] || fail "git ran"
 
 [ "$failures" -eq 0 ]

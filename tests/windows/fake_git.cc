@@ -9,8 +9,10 @@
 // FAKE_GIT_ALIVE, if set, exists, and Windows removes it as git ends,
 // however it ends. Asked for
 // `rev-parse --git-path COMMIT_EDITMSG`, it prints FAKE_GIT_EDITMSG; asked
-// `rev-parse --show-toplevel` (on a console, before the first question),
-// it says the current folder is a work tree.
+// `commit --dry-run ...` (on a console, before the first question), it says
+// there is something to commit; asked `rev-parse -q --verify HEAD` (by
+// -hook, for the copy it keeps), it says there is no commit yet. Those
+// three are not noted in FAKE_GIT_LOG.
 
 #include <windows.h>
 
@@ -51,10 +53,13 @@ int wmain(int argc, wchar_t** argv) {
     Print(STD_OUTPUT_HANDLE, Variable(L"FAKE_GIT_EDITMSG") + "\n");
     return 0;
   }
-  if (argc == 3 && std::wcscmp(argv[1], L"rev-parse") == 0 &&
-      std::wcscmp(argv[2], L"--show-toplevel") == 0) {
-    Print(STD_OUTPUT_HANDLE, ".\n");
+  if (argc >= 3 && std::wcscmp(argv[1], L"commit") == 0 &&
+      std::wcscmp(argv[2], L"--dry-run") == 0) {
     return 0;
+  }
+  if (argc == 5 && std::wcscmp(argv[1], L"rev-parse") == 0 &&
+      std::wcscmp(argv[3], L"--verify") == 0) {
+    return 1;
   }
   std::string log = "argv:\n";
   const wchar_t* message_path = nullptr;
