@@ -193,6 +193,17 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   EXPECT_EQ(applied.line, "f|");
   EXPECT_EQ(Quote(applied.output), Quote("\r\x1b[J> f\r\x1b[3C\r\nfeat  fix\r\n"));
   EXPECT_EQ(Quote(DrawLine(state)), Quote("\r\x1b[J> f\r\x1b[3C"));
+
+  // Below a prompt that wraps, the line is drawn again from the row after
+  // the list, not from a row above it.
+  state.prompt = "a prompt that takes two rows: ";
+  SetLine(state.model, "f|");
+  state.screen.Forget();
+  (void)DrawLine(state);
+  applied = Apply(state, "f|", "\t");
+  EXPECT_TRUE(applied.output.ends_with("\r\nfeat  fix\r\n")) << Quote(applied.output);
+  std::string redrawn = DrawLine(state);
+  EXPECT_TRUE(redrawn.starts_with("\r\x1b[J" + std::string(state.prompt))) << Quote(redrawn);
 }
 
 // Up walks to older words, Down back; the line being typed is first, and
