@@ -25,7 +25,8 @@ struct Shell {
 };
 
 const Shell kShells[] = {
-    {"bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
+    // No history: bash would write its file while the test removes the folder.
+    {"bash", {"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}},
     {"dash", {"/bin/dash", "-i"}},
 };
 
