@@ -10,6 +10,8 @@ build_dir=$2
 name=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-zip-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# A signal ends the script through its exit, so that the folder goes too.
+trap 'exit 1' HUP INT TERM
 for run in 1:022:UTC 2:077:Asia/Shanghai; do
   n=${run%%:*}
   rest=${run#*:}
