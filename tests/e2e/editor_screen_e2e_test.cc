@@ -57,7 +57,8 @@ std::string SubjectRows(const std::string& answer, int columns) {
   size_t first = static_cast<size_t>(columns - 30);
   rows += answer.substr(0, first);
   for (size_t at = first; at < answer.size(); at += static_cast<size_t>(columns)) {
-    rows += "\n" + answer.substr(at, static_cast<size_t>(columns));
+    rows += '\n';
+    rows += answer.substr(at, static_cast<size_t>(columns));
   }
   return rows + "\n";
 }
@@ -99,7 +100,7 @@ TEST(EditorScreenE2E, ResizedWhileTheCursorIsInsideAWrappedAnswer) {
           << screen.Screen();
     }
     screen.Keys({"XY"});
-    answer.insert(cursor, "XY");
+    answer = answer.substr(0, cursor).append("XY").append(answer.substr(cursor));
     ASSERT_TRUE(screen.WaitForScreen(
         [&](const std::string&) { return ShowsSubjectAt(screen, answer, cursor + 2, 50); }))
         << screen.Screen();

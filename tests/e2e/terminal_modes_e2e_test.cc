@@ -217,13 +217,16 @@ TEST(TerminalModesE2E, BracketedPasteOnlyWhileAnAnswerIsRead) {
   const std::string& output = session.output();
   std::vector<std::pair<std::string, std::string>> needles = {{"\x1b[?2004h", "on"},
                                                               {"\x1b[?2004l", "off"}};
-  for (int i = 0; i < 6; ++i) needles.push_back({questions[i], "Q" + std::to_string(i + 1)});
+  for (int i = 0; i < 6; ++i) needles.push_back({questions[i], std::string(1, 'Q') + "123456"[i]});
   std::string order;
   std::string last;
   for (size_t at = 0; at < output.size(); ++at) {
     for (const auto& [needle, name] : needles) {
       if (output.compare(at, needle.size(), needle) != 0) continue;
-      if (name != last) order += (order.empty() ? "" : " ") + name;
+      if (name != last) {
+        if (!order.empty()) order += ' ';
+        order += name;
+      }
       last = name;
     }
   }

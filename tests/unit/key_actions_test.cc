@@ -24,9 +24,11 @@ void SetLine(LineModel& model, std::string_view line) {
   }
 }
 
+// Appended, not inserted: g++ 12 at -O2 warns falsely on an insert.
 std::string ShownLine(const LineModel& model) {
-  std::string line = model.text();
-  line.insert(model.cursor(), "|");
+  std::string line(model.text(), 0, model.cursor());
+  line += '|';
+  line.append(model.text(), model.cursor());
   return line;
 }
 
