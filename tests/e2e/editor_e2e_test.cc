@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -260,34 +261,42 @@ TEST(EditorE2E, HomeInATwoRowAnswerKeepsTheQuestionRow) {
 }
 
 // Ctrl-Z in a shell with job control, then fg, again and again: each time
-// the question and the answer come back, and typing goes on.
+// the question and the answer come back, and typing goes on. Under bash,
+// which puts its own modes back when a job stops, and under dash, which
+// leaves the terminal as the job left it.
 TEST(EditorE2E, SuspendedAndResumedTwentyTimes) {
-  TempRepo repo;
-  repo.Stage("a.txt", "a\n");
-  Environment env = TerminalEnv(repo, "screen");
-  SetEnv(env, "PS1", std::string("$ "));
-  TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "-i"}, repo.path(), env, 80);
-  screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}}, {kTypeQuestion, 1, {"1", "Enter"}}});
-  ASSERT_TRUE(screen.WaitFor(kScopeQuestion)) << screen.Screen();
-  std::string answer;
-  for (char letter = 'a'; letter < 'a' + 20; ++letter) {
-    SCOPED_TRACE(letter);
-    answer += letter;
-    screen.Keys({std::string(1, letter)});
-    ASSERT_TRUE(screen.WaitForScreen(LastRowIs(kScopeQuestion + answer))) << screen.Screen();
-    screen.Keys({"C-z"});
-    ASSERT_TRUE(screen.WaitForScreen(LastRowIs("$"))) << screen.Screen();
-    screen.Keys({"fg", "Enter"});
-    ASSERT_TRUE(screen.WaitForScreen(LastRowIs(kScopeQuestion + answer))) << screen.Screen();
+  const std::vector<std::string> shells[] = {
+      {"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}, {"/bin/dash", "-i"}};
+  for (const std::vector<std::string>& shell : shells) {
+    SCOPED_TRACE(shell.front());
+    TempRepo repo;
+    repo.Stage("a.txt", "a\n");
+    Environment env = TerminalEnv(repo, "screen");
+    SetEnv(env, "PS1", std::string("$ "));
+    SetEnv(env, "ENV", std::nullopt);
+    TmuxScreen screen(shell, repo.path(), env, 80);
+    screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}}, {kTypeQuestion, 1, {"1", "Enter"}}});
+    ASSERT_TRUE(screen.WaitFor(kScopeQuestion)) << screen.Screen();
+    std::string answer;
+    for (char letter = 'a'; letter < 'a' + 20; ++letter) {
+      SCOPED_TRACE(letter);
+      answer += letter;
+      screen.Keys({std::string(1, letter)});
+      ASSERT_TRUE(screen.WaitForScreen(LastRowIs(kScopeQuestion + answer))) << screen.Screen();
+      screen.Keys({"C-z"});
+      ASSERT_TRUE(screen.WaitForScreen(LastRowIs("$"))) << screen.Screen();
+      screen.Keys({"fg", "Enter"});
+      ASSERT_TRUE(screen.WaitForScreen(LastRowIs(kScopeQuestion + answer))) << screen.Screen();
+    }
+    screen.Keys({"Enter"});
+    screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
+                 {kBodyQuestion, 1, {"Enter"}},
+                 {kBreakingChangeQuestion, 1, {"Enter"}},
+                 {kClosesQuestion, 1, {"Enter"}},
+                 {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
+    EXPECT_EQ(screen.Wait().exit_code, 0);
+    EXPECT_EQ(repo.StoredMessage(), "feat(" + answer + "): sub\n");
   }
-  screen.Keys({"Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}},
-               {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(" + answer + "): sub\n");
 }
 
 // A terminal type nobody describes is edited like any other, without a

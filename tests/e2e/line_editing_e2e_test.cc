@@ -303,7 +303,8 @@ TEST(LineEditingE2E, SuspendAndResizeRedrawTheLine) {
     repo.Stage("a.txt", "a\n");
     Environment env = TerminalEnv(repo, "screen");
     SetEnv(env, "PS1", std::string("$ "));
-    TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "-i"}, repo.path(), env, 80);
+    TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}, repo.path(),
+                      env, 80);
     screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}},
                  {kTypeQuestion, 1, {"1", "Enter"}},
                  {kScopeQuestion, 1, {"核心ab", "Left"}}});

@@ -25,7 +25,8 @@ struct Shell {
 };
 
 const Shell kShells[] = {
-    {"bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
+    // No history: bash would write its file while the test removes the folder.
+    {"bash", {"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}},
     {"dash", {"/bin/dash", "-i"}},
 };
 
@@ -226,7 +227,10 @@ TEST(TerminalModesE2E, BracketedPasteOnlyWhileAnAnswerIsRead) {
   for (size_t at = 0; at < output.size(); ++at) {
     for (const auto& [needle, name] : needles) {
       if (output.compare(at, needle.size(), needle) != 0) continue;
-      if (name != last) order += (order.empty() ? "" : " ") + name;
+      if (name != last) {
+        if (!order.empty()) order += ' ';
+        order += name;
+      }
       last = name;
     }
   }

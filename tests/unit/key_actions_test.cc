@@ -24,12 +24,12 @@ void SetLine(LineModel& model, std::string_view line) {
   }
 }
 
+// Appended, not inserted: an insert into the middle makes g++ 12 at -O2
+// warn falsely (-Wrestrict).
 std::string ShownLine(const LineModel& model) {
-  // Built by appending: an insert into the middle makes g++ 12 at -O2 warn
-  // falsely (-Wrestrict).
-  std::string line = model.text().substr(0, model.cursor());
+  std::string line(model.text(), 0, model.cursor());
   line += '|';
-  line += model.text().substr(model.cursor());
+  line.append(model.text(), model.cursor());
   return line;
 }
 
@@ -198,6 +198,17 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   EXPECT_EQ(Quote(applied.output),
             Quote("\r\x1b[J> f\r\x1b[3C\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l"));
   EXPECT_EQ(Quote(DrawLine(state)), Quote("\r\x1b[J> f\r\x1b[3C"));
+
+  // Below a prompt that wraps, the line is drawn again from the row after
+  // the list, not from a row above it.
+  state.prompt = "a prompt that takes two rows: ";
+  SetLine(state.model, "f|");
+  state.screen.Forget();
+  (void)DrawLine(state);
+  applied = Apply(state, "f|", "\t");
+  EXPECT_TRUE(applied.output.ends_with("\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l")) << Quote(applied.output);
+  std::string redrawn = DrawLine(state);
+  EXPECT_TRUE(redrawn.starts_with("\r\x1b[J" + std::string(state.prompt))) << Quote(redrawn);
 }
 
 // Up walks to older words, Down back; the line being typed is first, and

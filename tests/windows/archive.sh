@@ -15,6 +15,8 @@ static_packages=$4
 utf8proc_source=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-zip-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# A signal ends the script through its exit, so that the folder goes too.
+trap 'exit 1' HUP INT TERM
 for run in 1:022:UTC 2:077:Asia/Shanghai; do
   n=${run%%:*}
   rest=${run#*:}

@@ -11,6 +11,8 @@ version=$4
 source_dir=$5
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-resources-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# A signal ends the script through its exit, so that the folder goes too.
+trap 'exit 1' HUP INT TERM
 
 failures=0
 fail() {
