@@ -4,6 +4,7 @@
 
 #include "platform/output.h"
 #include "platform/terminal.h"
+#include "platform/terminal_kind.h"
 #include "terminal/edit_state.h"
 #include "terminal/layout.h"
 

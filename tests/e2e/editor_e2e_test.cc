@@ -187,6 +187,20 @@ TEST(EditorE2E, SequencesSentAsBytes) {
       // Whether it is Ctrl-A or nothing, End puts the cursor back.
       {"Ctrl-A in the CSI u form", {"ab"}, "\x1b[97;5u", {"End", "c"}, "abc"},
       {"Ctrl-F5", {"ab"}, "\x1b[15;5~", {"c"}, "abc"},
+      // st without keypad-transmit mode.
+      {"st's Delete", {"abc", "Home"}, "\x1b[P", {"X"}, "Xbc"},
+      {"st's Ctrl-Delete", {"one two three", "Home"}, "\x1b[M", {"X"}, "X two three"},
+      {"st's Shift-Home", {"abc"}, "\x1b[2J", {"X"}, "Xabc"},
+      {"st's Shift-End", {"abc", "Home"}, "\x1b[K", {"X"}, "abcX"},
+      {"st's Ctrl-End", {"abc", "Home"}, "\x1b[J", {"X"}, "abcX"},
+      // xterm's modifyOtherKeys 2: a shifted letter, Alt-B, Ctrl-A and Ctrl-E.
+      {"X as modifyOtherKeys sends it", {"ab"}, "\x1b[27;2;88~", {"c"}, "abXc"},
+      {"Alt-B as modifyOtherKeys sends it", {"one two"}, "\x1b[27;3;98~", {"X"}, "one Xtwo"},
+      {"Ctrl-A and Ctrl-E as modifyOtherKeys sends them",
+       {"ab"},
+       "\x1b[27;5;97~X\x1b[27;5;101~",
+       {"c"},
+       "Xabc"},
       {"an SS3 sequence of no key", {"ab"}, "\x1bOX", {"c"}, "abc"},
       {"a CSI sequence longer than any key's",
        {"ab"},

@@ -9,7 +9,7 @@
 
 #include "terminal/layout.h"
 #include "terminal/screen.h"
-#include "unit/terminal_model.h"
+#include "terminal_model.h"
 
 namespace gitmsg {
 namespace {

@@ -1,4 +1,4 @@
-#include "unit/terminal_model.h"
+#include "terminal_model.h"
 
 #include <algorithm>
 
