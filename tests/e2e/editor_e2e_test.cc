@@ -467,6 +467,36 @@ TEST(EditorE2E, ResizedWhileEditingAWrappedAnswer) {
   }
 }
 
+// The breaking-change question is 80 columns: narrowed from 120 to 40
+// while it waits, it fills exactly two rows, and is drawn again there
+// below the blank row that ends the body question, with nothing typed and
+// with three characters typed.
+TEST(EditorE2E, ResizedWhereThePromptFillsExactlyTwoRows) {
+  ASSERT_EQ(Columns(kBreakingChangeQuestion), 80);
+  for (std::string typed : {"", "abc"}) {
+    SCOPED_TRACE("\"" + typed + "\" typed");
+    auto answers = [&typed](bool resize) {
+      return [&typed, resize](TmuxScreen& screen) {
+        screen.Play({{kTypeQuestion, 1, {"1", "Enter"}},
+                     {kScopeQuestion, 1, {"s", "Enter"}},
+                     {kSubjectQuestion, 1, {"sub", "Enter"}},
+                     {kBodyQuestion, 1, {"Enter"}}});
+        ASSERT_TRUE(screen.WaitFor(kBreakingChangeQuestion)) << screen.Screen();
+        if (!typed.empty()) screen.Keys({typed});
+        ASSERT_TRUE(screen.WaitFor(std::string(kBreakingChangeQuestion) + typed));
+        if (resize) screen.Resize(40);
+        screen.Keys({"x", "Enter"});
+        screen.Play({{kClosesQuestion, 1, {"Enter"}}});
+      };
+    };
+    Outcome edited = RunOnScreen("screen", 120, 50, answers(true));
+    Outcome plain = RunOnScreen("dumb", 40, 50, answers(false));
+    EXPECT_EQ(edited.message, plain.message);
+    ASSERT_NE(From(plain.screen, kSubjectQuestion), "") << plain.screen;
+    EXPECT_EQ(From(edited.screen, kSubjectQuestion), From(plain.screen, kSubjectQuestion));
+  }
+}
+
 // A scope with control characters in it is not offered: Tab completes the
 // one other scope, Up stops there, and nothing coloured is shown.
 TEST(EditorE2E, ScopesHoldingControlsAreNotOffered) {
