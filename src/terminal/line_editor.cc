@@ -5,7 +5,7 @@
 #include "platform/output.h"
 #include "platform/terminal.h"
 #include "platform/terminal_kind.h"
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 #include "terminal/layout.h"
 
 namespace gitmsg {
@@ -26,6 +26,10 @@ void TakeWindowSize(EditState& state) {
   WindowSize size = TerminalSize();
   state.columns = size.columns;
   state.rows = size.rows;
+}
+
+void WriteOutput(const KeyAction& action) {
+  if (!action.output.empty()) Out(action.output);
 }
 
 // Leaves the cursor where a terminal's own echo would have: after Enter at
@@ -50,7 +54,7 @@ bool HandleEvent(EditState& state, TerminalEvent event) {
     case TerminalEvent::kTimeout:
       if (std::optional<Key> key = state.keys.Flush()) {
         // A key made of what was pending alone is never a line end.
-        (void)ApplyKey(state, *key);
+        WriteOutput(ApplyKey(state, *key));
       }
       break;
     case TerminalEvent::kResized: {
@@ -77,7 +81,9 @@ ReadEnd EditUntilEnd(EditState& state) {
     while (std::optional<Key> key = state.keys.Next()) {
       // Ctrl-C, Ctrl-\ and Ctrl-Z sent as sequences act as typed bytes would.
       if (key->control != 0 && SignalForTyped(key->control)) continue;
-      EditStep step = ApplyKey(state, *key);
+      KeyAction action = ApplyKey(state, *key);
+      WriteOutput(action);
+      EditStep step = action.step;
       if (step != EditStep::kGoOn) {
         Finish(state, step);
         return step == EditStep::kEnter ? ReadEnd::kNewline : ReadEnd::kEndOfInput;

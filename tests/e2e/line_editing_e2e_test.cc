@@ -204,14 +204,17 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
-  // The work tree was checked, the scopes were read once by the git that
-  // commits, in UTF-8 whatever the repository's log encoding, then it
-  // committed.
+  // git was asked whether there is anything to commit, the scopes were read once by the git that
+  // commits, in UTF-8 whatever the repository's log encoding, at the first
+  // Up HEAD's message and the path of COMMIT_EDITMSG (for answers to
+  // recall), then it committed.
   std::vector<std::string> calls = Calls(repo);
-  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
-  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
-  EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
+  ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[1];
+  EXPECT_TRUE(calls[2].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[2];
+  EXPECT_EQ(calls[3], "rev-parse --git-path COMMIT_EDITMSG");
+  EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }
 
 TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
@@ -223,10 +226,11 @@ TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
   screen.Play(SixAnswers({{"fe", "Tab", "Enter"}, {"api", "Enter"}, {"sub", "Enter"},
                           {"Enter"}, {"Enter"}, {"Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);
-  // The work tree is checked, then git commits: the log is never read.
+  // git is asked whether there is anything to commit, then it commits:
+  // the log is never read.
   std::vector<std::string> calls = Calls(repo);
   ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
   EXPECT_TRUE(calls[1].starts_with("commit -F ")) << calls[1];
 }
 
@@ -336,6 +340,7 @@ TEST(LineEditingE2E, OtherTerminalsAndLocales) {
   // no type, so the list comes again.
   {
     TempRepo repo;
+    repo.Stage("a.txt", "a\n");
     TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "dumb"), 80);
     screen.Play({{kTypeQuestion, 1, {"fe", "Tab", "Enter"}}});
     EXPECT_TRUE(screen.WaitFor(kTypeQuestion, 2)) << screen.Screen();

@@ -1,6 +1,7 @@
-// What a terminal may send, decoded into keys and applied to an answer, over
-// any bytes in any pieces: a paste, a broken terminal or a hostile program
-// writing to it.
+// What a terminal may send, decoded into keys and applied to an answer by
+// the editor's own key actions (Tab completing from a list of words, Up and
+// Down walking it, each line end starting a new answer), over any bytes in
+// any pieces: a paste, a broken terminal or a hostile program writing to it.
 //
 // Properties:
 // - each text key is valid UTF-8 without control characters, but for tabs
@@ -16,11 +17,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "text/unicode.h"
+#include "terminal/key_actions.h"
 #include "terminal/key_decoder.h"
 #include "terminal/layout.h"
+#include "terminal/line_editor.h"
 #include "terminal/line_model.h"
 #include "text/grapheme.h"
 
@@ -39,25 +43,19 @@ void CheckText(std::string_view text, bool tabs_allowed, const char* what) {
   }
 }
 
-void Apply(const gitmsg::Key& key, gitmsg::LineModel& model) {
-  using gitmsg::KeyName;
-  switch (key.name) {
-    case KeyName::kText: model.Insert(key.text); break;
-    case KeyName::kBackspace: model.DeleteBefore(); break;
-    case KeyName::kDelete: model.DeleteAfter(); break;
-    case KeyName::kLeft: key.modifiers.ctrl ? model.MoveWordLeft() : model.MoveLeft(); break;
-    case KeyName::kRight: key.modifiers.ctrl ? model.MoveWordRight() : model.MoveRight(); break;
-    case KeyName::kHome: model.MoveHome(); break;
-    case KeyName::kEnd: model.MoveEnd(); break;
-    case KeyName::kUp: model.DeleteWordBefore(); break;
-    case KeyName::kDown: model.DeleteWordAfter(); break;
-    case KeyName::kControl:
-      if (key.letter == 'w') model.DeleteSpacedWordBefore();
-      if (key.letter == 'k') model.DeleteToEnd();
-      if (key.letter == 'u') model.DeleteAll();
-      break;
-    default: break;
-  }
+// Words for Tab to complete and for Up and Down to walk, some sharing a
+// start, one that is never offered.
+const std::vector<std::string>& Words() {
+  static const std::vector<std::string> words = {"feat", "feature", "fix", "核心", "e\u0301t\u00e9",
+                                                 "bad\x1b[31m", "a b"};
+  return words;
+}
+
+// What the editor does between two lines: the answer and the walk start anew.
+void StartLine(gitmsg::EditState& state) {
+  state.model = gitmsg::LineModel();
+  state.walked.clear();
+  state.walk_at = 0;
 }
 
 void CheckModel(const gitmsg::LineModel& model, int columns) {
@@ -94,8 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t piece = data[0] % 16 + 1;
   int columns = data[1] % 100 + 2;
   std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  gitmsg::KeyDecoder decoder;
-  gitmsg::LineModel model;
+  gitmsg::LineOffer offer;
+  offer.words = Words;
+  offer.walk = true;
+  gitmsg::EditState state;
+  state.prompt = "> ";
+  state.offer = &offer;
+  state.columns = columns;
+  gitmsg::KeyDecoder& decoder = state.keys;
   for (size_t at = 0; at <= bytes.size(); at += piece) {
     if (at < bytes.size()) decoder.Feed(bytes.substr(at, piece));
     while (auto key = at < bytes.size() ? decoder.Next() : decoder.Flush()) {
@@ -104,10 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(!key->modifiers.alt || gitmsg::GraphemeEnd(key->text, 0) == key->text.size(),
                 "an Alt key carries more than a character");
       }
-      Apply(*key, model);
+      gitmsg::KeyAction action = gitmsg::ApplyKey(state, *key);
+      if (action.step != gitmsg::EditStep::kGoOn) StartLine(state);
       if (at >= bytes.size()) break;
     }
-    CheckModel(model, columns);
+    CheckModel(state.model, columns);
+    (void)gitmsg::DrawLine(state);
   }
   return 0;
 }

@@ -100,7 +100,8 @@ expect_eq "apt-get install --simulate: exit status" "$status" 0
 grep -q "^Inst git-msg " "$scratch/apt.log" || fail "apt would not install it:"$'\n'"$(cat "$scratch/apt.log")"
 
 # install_for_real: as root, apt installs the package, git runs it as
-# `git msg`, man finds its page, and apt removes it again without leaving a
+# `git msg`, dpkg lists its files as packaged, man finds its page among the
+# others, and apt removes it again without leaving a
 # file behind. The package is removed however the test ends. A git-msg that
 # was installed before is left alone, and so is the step.
 install_for_real() {
@@ -134,7 +135,19 @@ install_for_real() {
   (cd "$scratch/installed" && PATH=/usr/bin:/bin git msg -h) >"$scratch/out" 2>&1 || status=$?
   expect_eq "installed git msg -h: exit status" "$status" 0
   expect_contains "installed git msg -h" "$(cat "$scratch/out")" "  -author"
-  expect_eq "man -w git-msg" "$(man -w git-msg 2>&1)" /usr/share/man/man1/git-msg.1.gz
+  # What the package put on the system, as dpkg lists it: its own entries,
+  # each file as packaged; not what man or PATH find first, which may be a
+  # git-msg installed from source under /usr/local.
+  expect_eq "dpkg -L git-msg" "$(grep -vx '/\.' "$scratch/files" | sort)" \
+    "$(dpkg-deb -c "$deb" | awk '{print substr($6, 2)}' | sed 's,/$,,' | grep . | sort)"
+  while IFS= read -r path; do
+    if [[ -f $scratch/root$path ]] && ! cmp -s "$path" "$scratch/root$path"; then
+      fail "installed $path differs from the packaged one"
+    fi
+  done <"$scratch/files"
+  # man finds the package's page among all it knows.
+  grep -qxF /usr/share/man/man1/git-msg.1.gz <(man -aw git-msg 2>&1) ||
+    fail "man -aw git-msg lacks the package's page: $(man -aw git-msg 2>&1)"
 
   status=0
   apt_get remove git-msg >"$scratch/remove.log" 2>&1 || status=$?
@@ -147,7 +160,7 @@ install_for_real() {
       fail "left after removal: $path"
     fi
   done <"$scratch/files"
-  echo "apt installed the package, git ran it, man found its page, apt removed it"
+  echo "apt installed the package, git ran it, dpkg listed its files, man found its page, apt removed it"
 }
 
 if ((PACKAGE_CONFIGURATION != 1)); then
@@ -170,12 +183,14 @@ grep -qx libc6 <<<"$depends" || fail "Depends lacks libc6: $(field Depends)"
 # compiler's runtime and utf8proc bring in.
 source_of() {
   local package
-  package=$(dpkg -S "$1" | head -n 1 | cut -d: -f1)
+  # The package as dpkg names it, with its architecture where one of
+  # another is installed beside it (libutf8proc-dev:amd64).
+  package=$(dpkg -S "$1" | head -n 1 | sed 's/: .*//')
   dpkg-query -W -f='${source:Package} (= ${source:Version})' "$package"
 }
 static_built_using=$(field Static-Built-Using | sed 's/, /\n/g')
 for archive in "$("$CXX" -print-file-name=libstdc++.a)" "$("$CXX" -print-file-name=libgcc.a)" \
-  "$(dpkg -L libutf8proc-dev | grep '/libutf8proc\.a$')"; do
+  "$(dpkg -L "libutf8proc-dev:$arch" | grep '/libutf8proc\.a$')"; do
   source=$(source_of "$(realpath "$archive")")
   grep -qxF -- "$source" <<<"$static_built_using" ||
     fail "Static-Built-Using lacks $source, the source of $archive: $(field Static-Built-Using)"
@@ -183,9 +198,9 @@ done
 
 # lintian, Debian's own checker, with info, pedantic and overridden tags
 # shown: no error or warning, and every other tag explained in
-# doc/DEVELOPMENT.md (tests/install/lintian_gate.sh).
+# doc/RELEASING.md (tests/install/lintian_gate.sh).
 gate=$SOURCE_DIR/tests/install/lintian_gate.sh
-notes=$SOURCE_DIR/doc/DEVELOPMENT.md
+notes=$SOURCE_DIR/doc/RELEASING.md
 status=0
 bash "$gate" "$deb" "$notes" >"$scratch/lintian.log" 2>&1 || status=$?
 expect_eq "lintian gate: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0

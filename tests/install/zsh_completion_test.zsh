@@ -4,6 +4,10 @@
 # passes STAGE, where the install.stage fixture installed the build.
 emulate -L zsh
 setopt err_return no_unset pipe_fail extended_glob
+# The listings hold the options' Chinese descriptions, which zsh prints as
+# \M-e\M-/... without a UTF-8 locale: this script and the shell it starts
+# run in C.UTF-8, which every Debian has, whatever the caller set.
+export LC_ALL=C.UTF-8
 zmodload zsh/zpty
 
 integer failures=0

@@ -17,6 +17,8 @@ hook_runner=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-console-XXXXXX")
 socket="$scratch/tmux"
 trap 'tmux -S "$socket" kill-server 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# A signal ends the script through its exit, so that the folder goes too.
+trap 'exit 1' HUP INT TERM
 mkdir -p "$scratch/tmp" "$scratch/bin"
 cp "$fake_git" "$scratch/bin/git.exe"
 
@@ -25,6 +27,15 @@ fail() {
   printf '%s\n' "FAIL: $*"
   tmux -S "$socket" capture-pane -p -t main 2>/dev/null | grep -v '^$' | tail -5
   failures=$((failures + 1))
+}
+
+# must TEST: waits for the shell test to hold, or ends the script with the
+# screen shown: every later step would only wait in vain too.
+must() {
+  wait_for "$1" && return 0
+  echo "the whole screen:"
+  tmux -S "$socket" capture-pane -p -t main 2>/dev/null | grep -v '^$'
+  exit 1
 }
 
 # start [VARIABLE=VALUE...]: git-msg.exe (or $command) in a fresh tmux
@@ -59,8 +70,8 @@ console_reads_keys() {
 # answer PROMPT TEXT: waits for the question ending in PROMPT and for the
 # console to read, and types TEXT.
 answer() {
-  wait_for "screen_has '$1'" || return 0
-  wait_for console_reads_keys || return 0
+  must "screen_has '$1'"
+  must console_reads_keys
   [ -z "$2" ] || tmux -S "$socket" send-keys -t main -l "$2"
   tmux -S "$socket" send-keys -t main Enter
 }
@@ -75,7 +86,7 @@ answer_all() {
 }
 
 expect_status() {
-  wait_for "[ -s '$scratch/status' ]" || return 0
+  must "[ -s '$scratch/status' ]"
   [ "$(cat "$scratch/status")" = "$1" ] || fail "status $(cat "$scratch/status"), want $1"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "left in the temporary folder: $(ls -A "$scratch/tmp")"
 }
@@ -89,14 +100,16 @@ cmp -s "$scratch/message" "$scratch/want" || fail "git got: $(cat "$scratch/git.
 
 start
 answer '提交类型(必填):' 1
-wait_for "screen_has '影响范围(必填):'" && tmux -S "$socket" send-keys -t main C-c
+must "screen_has '影响范围(必填):'"
+tmux -S "$socket" send-keys -t main C-c
 expect_status 58
 # Ctrl-C ends the run; it is no end of the input.
 if screen_has 'input ended'; then fail "a line after Ctrl-C"; fi
 
 start FAKE_GIT_WAIT=1
 answer_all
-wait_for "[ -s '$scratch/git.log' ]" && tmux -S "$socket" send-keys -t main C-c
+must "[ -s '$scratch/git.log' ]"
+tmux -S "$socket" send-keys -t main C-c
 expect_status 58
 
 # As git's prepare-commit-msg hook, with standard input from NUL: the

@@ -16,6 +16,8 @@ linux_git=$4
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/git-msg-wine-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# A signal ends the script through its exit, so that the folder goes too.
+trap 'exit 1' HUP INT TERM
 root="$scratch/临时 folder"
 mkdir -p "$root/tmp" "$root/bin" "$root/work/.git"
 cp "$fake_git" "$root/bin/git.exe"

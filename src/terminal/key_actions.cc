@@ -1,9 +1,8 @@
-#include "terminal/edit_state.h"
+#include "terminal/key_actions.h"
 
 #include <string>
 #include <vector>
 
-#include "platform/output.h"
 #include "terminal/completion.h"
 #include "terminal/layout.h"
 
@@ -20,15 +19,17 @@ const std::vector<std::string>& Words(EditState& state) {
   return state.words;
 }
 
-void CompleteWord(EditState& state) {
-  if (Words(state).empty()) return;
+// Gives back what it draws below the answer; empty when it inserted or
+// found nothing.
+std::string CompleteWord(EditState& state) {
+  if (Words(state).empty()) return {};
   std::string_view typed(state.model.text().data(), state.model.cursor());
   Completion completion = Complete(typed, state.words);
   if (!completion.insert.empty()) {
     state.model.Insert(completion.insert);
-    return;
+    return {};
   }
-  if (completion.list.empty()) return;
+  if (completion.list.empty()) return {};
   // Several words go on from here alike: list them under the answer, then
   // the question and the answer are drawn again below.
   std::string bytes = DrawLine(state, true);
@@ -40,16 +41,21 @@ void CompleteWord(EditState& state) {
   }
   bytes += "\r\n";
   bytes += kAutowrapOff;
-  Out(bytes);
   state.screen.Forget();
+  return bytes;
 }
 
 void Walk(EditState& state, int step) {
-  if (state.offer == nullptr || !state.offer->walk || Words(state).empty()) return;
+  if (state.offer == nullptr) return;
   std::vector<std::string>& walked = state.walked;
   if (walked.empty()) {
+    static const std::vector<std::string> kNone;
+    const LineOffer& offer = *state.offer;
+    const std::vector<std::string>& recalled = offer.recalled ? offer.recalled() : kNone;
+    std::vector<std::string> lines = WalkedLines(recalled, offer.walk ? Words(state) : kNone);
+    if (lines.empty()) return;
     walked.push_back(state.model.text());
-    walked.insert(walked.end(), state.words.begin(), state.words.end());
+    walked.insert(walked.end(), lines.begin(), lines.end());
   }
   size_t& at = state.walk_at;
   if ((step < 0 && at == 0) || (step > 0 && at + 1 >= walked.size())) return;
@@ -68,30 +74,29 @@ void ApplyAltCharacter(LineModel& model, std::string_view character) {
   }
 }
 
-EditStep ApplyControl(EditState& state, char letter) {
+KeyAction ApplyControl(EditState& state, char letter) {
   LineModel& model = state.model;
   switch (letter) {
     case 'a': model.MoveHome(); break;
     case 'b': model.MoveLeft(); break;
     case 'd':
       // The end of the input only on an empty line, as a shell has it.
-      if (model.text().empty()) return EditStep::kEndOfInput;
+      if (model.text().empty()) return {EditStep::kEndOfInput, {}};
       model.DeleteAfter();
       break;
     case 'e': model.MoveEnd(); break;
     case 'f': model.MoveRight(); break;
     case 'k': model.DeleteToEnd(); break;
     case 'l':
-      Out(kClearScreen);
       state.screen.Forget();
-      break;
+      return {EditStep::kGoOn, kClearScreen};
     case 'n': Walk(state, -1); break;
     case 'p': Walk(state, +1); break;
     case 'u': model.DeleteAll(); break;
     case 'w': model.DeleteSpacedWordBefore(); break;
     default: break;
   }
-  return EditStep::kGoOn;
+  return {};
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ EditStep ApplyControl(EditState& state, char letter) {
 // Shift with a key does what the key does alone; Ctrl or Alt with a move or
 // an erase takes a word; any other modifier on a key that means nothing
 // with it leaves the key doing nothing.
-EditStep ApplyKey(EditState& state, const Key& key) {
+KeyAction ApplyKey(EditState& state, const Key& key) {
   LineModel& model = state.model;
   bool by_word = key.modifiers.ctrl || key.modifiers.alt;
   switch (key.name) {
@@ -110,9 +115,9 @@ EditStep ApplyKey(EditState& state, const Key& key) {
         model.Insert(key.text);
       }
       break;
-    case KeyName::kEnter: return EditStep::kEnter;
+    case KeyName::kEnter: return {EditStep::kEnter, {}};
     case KeyName::kTab:
-      if (!by_word) CompleteWord(state);
+      if (!by_word) return {EditStep::kGoOn, CompleteWord(state)};
       break;
     case KeyName::kBackspace:
       if (key.modifiers.alt) {
@@ -155,7 +160,7 @@ EditStep ApplyKey(EditState& state, const Key& key) {
       break;
     case KeyName::kNone: break;
   }
-  return EditStep::kGoOn;
+  return {};
 }
 
 std::string DrawLine(EditState& state, bool cursor_at_end) {

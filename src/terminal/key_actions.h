@@ -1,6 +1,7 @@
 #pragma once
-// The line editor's state while it reads a line, and what each key does to
-// it (terminal/line_editor.h). Known to the editor's own files only.
+// What each key does to the line editor's state while it reads a line
+// (terminal/line_editor.h), and the state itself. Known to the editor's own
+// files only. Pure logic: the caller writes the bytes.
 
 #include <string>
 #include <string_view>
@@ -32,9 +33,16 @@ struct EditState {
 
 enum class EditStep { kGoOn, kEnter, kEndOfInput };
 
-// Applies one key. Whatever it writes itself (a cleared screen, a list of
-// completions) is written before it gives back; the caller draws the line.
-EditStep ApplyKey(EditState& state, const Key& key);
+// What a key did: whether the line goes on, and the bytes that the key
+// draws itself (a cleared screen, a list of completions), to be written
+// before the line is drawn again; empty for most keys.
+struct KeyAction {
+  EditStep step = EditStep::kGoOn;
+  std::string output;
+};
+
+// Applies one key; the caller writes its output, then draws the line.
+KeyAction ApplyKey(EditState& state, const Key& key);
 
 // The bytes that draw the prompt and the answer, with the cursor where the
 // model has it or at the answer's end.
