@@ -132,7 +132,11 @@ XtermScreen::XtermScreen(const std::vector<std::string>& argv, const std::string
                "sh", cwd, dir_.path() + "/status"});
   args.insert(args.end(), env.begin(), env.end());
   args.insert(args.end(), argv.begin(), argv.end());
-  xterm_pid_ = Start(args, {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "DISPLAY=" + display_, "LC_ALL=C.UTF-8"},
+  // xterm itself needs a UTF-8 locale to write its screen dump in UTF-8;
+  // the program under test gets `env` alone.
+  xterm_pid_ = Start(args,
+                     {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "DISPLAY=" + display_,
+                      "LC_ALL=C.UTF-8"},
                      -1);
   auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {

@@ -131,8 +131,8 @@ void TerminalModel::Put(const std::string& cluster) {
 
 void TerminalModel::Resize(int columns) {
   std::vector<Line> lines;
-  int cursor_row = row_;
-  int cursor_column = column_ + (pending_wrap_ ? 1 : 0);
+  int old_row = row_;
+  int old_column = column_ + (pending_wrap_ ? 1 : 0);
   if (!rewraps_) {
     for (Line& line : lines_) {
       line.cells.resize(static_cast<size_t>(columns));
@@ -149,7 +149,7 @@ void TerminalModel::Resize(int columns) {
     std::vector<Cell> whole;
     int cursor_at = -1;
     for (;;) {
-      if (static_cast<int>(at) == cursor_row) cursor_at = static_cast<int>(whole.size()) + cursor_column;
+      if (static_cast<int>(at) == old_row) cursor_at = static_cast<int>(whole.size()) + old_column;
       bool wrapped = lines_[at].wrapped;
       whole.insert(whole.end(), lines_[at].cells.begin(), lines_[at].cells.end());
       ++at;
