@@ -22,7 +22,7 @@ int TerminalModel::CountedWidth(std::string_view cluster) {
   int width = 0;
   for (size_t at = 0; at < cluster.size();) {
     Decoded decoded = DecodeFirst(cluster.substr(at));
-    width = std::max(width, CodePointColumns(decoded.code_point));
+    width += CodePointColumns(decoded.code_point);
     at += decoded.width;
   }
   return width;
