@@ -30,7 +30,7 @@ usage() {
 build_packages="g++ cmake make ninja-build pkg-config git libutf8proc-dev"
 
 # What one leg of scripts/test.sh needs besides the build's packages.
-linux_test_packages="tmux openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
+linux_test_packages="tmux xvfb xterm xdotool openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
 leg_packages() {
   case $1 in
     house) ;;

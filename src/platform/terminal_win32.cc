@@ -7,8 +7,6 @@ namespace gitmsg {
 // called.
 bool TerminalCanEdit() { return false; }
 
-bool TerminalRewraps() { return true; }
-
 WindowSize TerminalSize() { return {80, 24}; }
 
 bool EnterRawMode(std::string_view) { return false; }

@@ -4,6 +4,7 @@
 
 #include "platform/output.h"
 #include "platform/terminal.h"
+#include "platform/terminal_kind.h"
 #include "terminal/key_actions.h"
 #include "terminal/layout.h"
 

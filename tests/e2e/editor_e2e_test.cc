@@ -188,6 +188,20 @@ TEST(EditorE2E, SequencesSentAsBytes) {
       // Whether it is Ctrl-A or nothing, End puts the cursor back.
       {"Ctrl-A in the CSI u form", {"ab"}, "\x1b[97;5u", {"End", "c"}, "abc"},
       {"Ctrl-F5", {"ab"}, "\x1b[15;5~", {"c"}, "abc"},
+      // st without keypad-transmit mode.
+      {"st's Delete", {"abc", "Home"}, "\x1b[P", {"X"}, "Xbc"},
+      {"st's Ctrl-Delete", {"one two three", "Home"}, "\x1b[M", {"X"}, "X two three"},
+      {"st's Shift-Home", {"abc"}, "\x1b[2J", {"X"}, "Xabc"},
+      {"st's Shift-End", {"abc", "Home"}, "\x1b[K", {"X"}, "abcX"},
+      {"st's Ctrl-End", {"abc", "Home"}, "\x1b[J", {"X"}, "abcX"},
+      // xterm's modifyOtherKeys 2: a shifted letter, Alt-B, Ctrl-A and Ctrl-E.
+      {"X as modifyOtherKeys sends it", {"ab"}, "\x1b[27;2;88~", {"c"}, "abXc"},
+      {"Alt-B as modifyOtherKeys sends it", {"one two"}, "\x1b[27;3;98~", {"X"}, "one Xtwo"},
+      {"Ctrl-A and Ctrl-E as modifyOtherKeys sends them",
+       {"ab"},
+       "\x1b[27;5;97~X\x1b[27;5;101~",
+       {"c"},
+       "Xabc"},
       {"an SS3 sequence of no key", {"ab"}, "\x1bOX", {"c"}, "abc"},
       {"a CSI sequence longer than any key's",
        {"ab"},
@@ -456,6 +470,36 @@ TEST(EditorE2E, ResizedWhileEditingAWrappedAnswer) {
       screen.Keys({"XY"});
     });
     Outcome plain = PlainSubject(c.to, {answer});
+    EXPECT_EQ(edited.message, plain.message);
+    ASSERT_NE(From(plain.screen, kSubjectQuestion), "") << plain.screen;
+    EXPECT_EQ(From(edited.screen, kSubjectQuestion), From(plain.screen, kSubjectQuestion));
+  }
+}
+
+// The breaking-change question is 80 columns: narrowed from 120 to 40
+// while it waits, it fills exactly two rows, and is drawn again there
+// below the blank row that ends the body question, with nothing typed and
+// with three characters typed.
+TEST(EditorE2E, ResizedWhereThePromptFillsExactlyTwoRows) {
+  ASSERT_EQ(Columns(kBreakingChangeQuestion), 80);
+  for (std::string typed : {"", "abc"}) {
+    SCOPED_TRACE("\"" + typed + "\" typed");
+    auto answers = [&typed](bool resize) {
+      return [&typed, resize](TmuxScreen& screen) {
+        screen.Play({{kTypeQuestion, 1, {"1", "Enter"}},
+                     {kScopeQuestion, 1, {"s", "Enter"}},
+                     {kSubjectQuestion, 1, {"sub", "Enter"}},
+                     {kBodyQuestion, 1, {"Enter"}}});
+        ASSERT_TRUE(screen.WaitFor(kBreakingChangeQuestion)) << screen.Screen();
+        if (!typed.empty()) screen.Keys({typed});
+        ASSERT_TRUE(screen.WaitFor(std::string(kBreakingChangeQuestion) + typed));
+        if (resize) screen.Resize(40);
+        screen.Keys({"x", "Enter"});
+        screen.Play({{kClosesQuestion, 1, {"Enter"}}});
+      };
+    };
+    Outcome edited = RunOnScreen("screen", 120, 50, answers(true));
+    Outcome plain = RunOnScreen("dumb", 40, 50, answers(false));
     EXPECT_EQ(edited.message, plain.message);
     ASSERT_NE(From(plain.screen, kSubjectQuestion), "") << plain.screen;
     EXPECT_EQ(From(edited.screen, kSubjectQuestion), From(plain.screen, kSubjectQuestion));

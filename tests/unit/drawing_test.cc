@@ -9,7 +9,7 @@
 
 #include "terminal/layout.h"
 #include "terminal/screen.h"
-#include "unit/terminal_model.h"
+#include "terminal_model.h"
 
 namespace gitmsg {
 namespace {
@@ -17,7 +17,8 @@ namespace {
 using test_support::TerminalModel;
 
 constexpr char kHeart[] = "\u2764\ufe0f";  // ❤️: 1 column to us, 2 in kitty
-constexpr char kFamily[] = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+// A family of three: 6 columns to us, one cell of 8 in mlterm.
+constexpr char kFamily[] = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
 constexpr int kRows = 30;
 
 std::string Repeat(const std::string& text, int times) {

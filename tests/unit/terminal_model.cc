@@ -1,4 +1,4 @@
-#include "unit/terminal_model.h"
+#include "terminal_model.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ int TerminalModel::CountedWidth(std::string_view cluster) {
   int width = 0;
   for (size_t at = 0; at < cluster.size();) {
     Decoded decoded = DecodeFirst(cluster.substr(at));
-    width = std::max(width, CodePointColumns(decoded.code_point));
+    width += CodePointColumns(decoded.code_point);
     at += decoded.width;
   }
   return width;
@@ -135,8 +135,8 @@ void TerminalModel::Put(const std::string& cluster) {
 
 void TerminalModel::Resize(int columns) {
   std::vector<Line> lines;
-  int cursor_row = row_;
-  int cursor_column = column_ + (pending_wrap_ ? 1 : 0);
+  int old_row = row_;
+  int old_column = column_ + (pending_wrap_ ? 1 : 0);
   if (!rewraps_) {
     for (Line& line : lines_) {
       line.cells.resize(static_cast<size_t>(columns));
@@ -153,7 +153,7 @@ void TerminalModel::Resize(int columns) {
     std::vector<Cell> whole;
     int cursor_at = -1;
     for (;;) {
-      if (static_cast<int>(at) == cursor_row) cursor_at = static_cast<int>(whole.size()) + cursor_column;
+      if (static_cast<int>(at) == old_row) cursor_at = static_cast<int>(whole.size()) + old_column;
       bool wrapped = lines_[at].wrapped;
       whole.insert(whole.end(), lines_[at].cells.begin(), lines_[at].cells.end());
       ++at;

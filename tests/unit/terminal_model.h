@@ -17,7 +17,8 @@ namespace gitmsg::test_support {
 class TerminalModel {
  public:
   using Width = std::function<int(std::string_view cluster)>;
-  // One cluster's columns as git-msg counts them (utf8proc's widths).
+  // One cluster's columns as git-msg counts them: the sum of its code
+  // points' (utf8proc's widths).
   static int CountedWidth(std::string_view cluster);
 
   TerminalModel(int columns, int rows, Width width, bool rewraps);
