@@ -208,7 +208,8 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   applied = Apply(state, "f|", "\t");
   EXPECT_TRUE(applied.output.ends_with("\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l")) << Quote(applied.output);
   std::string redrawn = DrawLine(state);
-  EXPECT_TRUE(redrawn.starts_with("\r\x1b[J" + std::string(state.prompt))) << Quote(redrawn);
+  // Rows are broken by the editor itself, autowrap being off.
+  EXPECT_TRUE(redrawn.starts_with("\r\x1b[Ja prompt that takes two \r\nrows: ")) << Quote(redrawn);
 }
 
 // Up walks to older words, Down back; the line being typed is first, and
