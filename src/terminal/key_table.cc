@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "terminal/other_keys.h"
+
 namespace gitmsg {
 namespace {
 
@@ -69,69 +71,6 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
     if (end == std::string_view::npos) return parameters;
     start = end + 1;
   }
-}
-
-std::string Utf8(char32_t code_point) {
-  std::string bytes;
-  auto unit = [&bytes](unsigned value) { bytes.push_back(static_cast<char>(value)); };
-  if (code_point < 0x80) {
-    unit(code_point);
-  } else if (code_point < 0x800) {
-    unit(0xC0 | (code_point >> 6));
-    unit(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    unit(0xE0 | (code_point >> 12));
-    unit(0x80 | ((code_point >> 6) & 0x3F));
-    unit(0x80 | (code_point & 0x3F));
-  } else {
-    unit(0xF0 | (code_point >> 18));
-    unit(0x80 | ((code_point >> 12) & 0x3F));
-    unit(0x80 | ((code_point >> 6) & 0x3F));
-    unit(0x80 | (code_point & 0x3F));
-  }
-  return bytes;
-}
-
-// The control byte Ctrl makes of a character, as a terminal makes it:
-// Ctrl-@ to Ctrl-_ (letters of either case among them) and Ctrl-?, which
-// is DEL; none for other characters.
-std::optional<unsigned char> ControlByte(unsigned code) {
-  if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
-  if (code >= '@' && code <= '_') return static_cast<unsigned char>(code - '@');
-  if (code == '?') return static_cast<unsigned char>(0x7F);
-  if (code == ' ') return static_cast<unsigned char>(0);
-  return std::nullopt;
-}
-
-// A key that xterm's modifyOtherKeys (ESC "[27;" modifier ";" code "~")
-// and the CSI u form (ESC "[" code ";" modifier "u": xterm's
-// formatOtherKeys 1, kitty's keyboard protocol) name by its code point,
-// as the key that the bytes of a terminal without them would have made:
-// Shift only shapes the character, Ctrl makes a control byte, Alt is
-// Alt. Escape is the Escape key alone, and nothing is text that is not
-// a character.
-Key OtherKey(unsigned code, Modifiers modifiers) {
-  if (code < 0x20 || code == 0x7F) {  // Enter, Tab, Backspace, Escape
-    if (code == 0x1B) return {};
-    Key key = ControlKey(static_cast<unsigned char>(code));
-    if (key.name != KeyName::kControl) key = Named(key.name, modifiers);
-    return modifiers.alt ? WithAlt(key) : key;
-  }
-  bool character = !(code >= 0x80 && code <= 0x9F) && !(code >= 0xD800 && code <= 0xDFFF) &&
-                   code <= 0x10FFFF;
-  if (!character) return {};
-  if (modifiers.ctrl) {
-    std::optional<unsigned char> byte = ControlByte(code);
-    if (!byte) return {};  // Ctrl-1 and the like: nothing
-    Key key = ControlKey(*byte);
-    if (modifiers.alt) key = WithAlt(key);
-    key.control = *byte;
-    return key;
-  }
-  if (modifiers.shift && code >= 'a' && code <= 'z') code -= 'a' - 'A';
-  Key key = Named(KeyName::kText, ModifiersOf(false, modifiers.alt, false));
-  key.text = Utf8(static_cast<char32_t>(code));
-  return key;
 }
 
 }  // namespace

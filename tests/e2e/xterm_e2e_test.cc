@@ -28,7 +28,7 @@ bool SkipWithoutXterm() {
 // Starts git-msg in `repo` in an xterm with `resources`, answers the type
 // and scope questions and waits for the subject question.
 void ToSubject(XtermScreen& screen) {
-  ASSERT_TRUE(screen.Ready());
+  ASSERT_TRUE(screen.Ready()) << screen.Why();
   ASSERT_TRUE(screen.WaitFor(kTypeQuestion)) << screen.Screen();
   screen.Type("1");
   screen.Key({"Return"});

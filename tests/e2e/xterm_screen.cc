@@ -23,9 +23,10 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXterm = "/usr/bin/xterm";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 
-// Starts `argv` with `env`, its output to /dev/null and `fd_3` (if not -1)
-// as its descriptor 3; it gets SIGTERM should the test's process die first.
-int Start(const std::vector<std::string>& argv, const Environment& env, int fd_3) {
+// Starts `argv` with `env`, its output to `log` and `fd_3` (if not -1) as
+// its descriptor 3; it gets SIGTERM should the test's process die first.
+int Start(const std::vector<std::string>& argv, const Environment& env, int fd_3,
+          const std::string& log) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -38,9 +39,10 @@ int Start(const std::vector<std::string>& argv, const Environment& env, int fd_3
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (getppid() != parent) _exit(127);
   int null = open("/dev/null", O_RDWR);
+  int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   dup2(null, 0);
-  dup2(null, 1);
-  dup2(null, 2);
+  dup2(out, 1);
+  dup2(out, 2);
   if (fd_3 != -1) dup2(fd_3, 3);
   execve(args[0], args.data(), envp.data());
   _exit(127);
@@ -103,15 +105,30 @@ bool XtermScreen::Available() {
 XtermScreen::XtermScreen(const std::vector<std::string>& argv, const std::string& cwd,
                          const Environment& env, const std::vector<std::string>& resources,
                          int columns, int rows) {
+  // A server that another one raced for its display, or an xterm that
+  // could not start, is tried once more before the test fails.
+  for (int attempt = 0; attempt < 2 && !Ready(); ++attempt) {
+    Stop(xterm_pid_);
+    Stop(xvfb_pid_);
+    Launch(argv, cwd, env, resources, columns, rows);
+  }
+}
+
+void XtermScreen::Launch(const std::vector<std::string>& argv, const std::string& cwd,
+                         const Environment& env, const std::vector<std::string>& resources,
+                         int columns, int rows) {
   int display_pipe[2];
   if (pipe(display_pipe) != 0) return;
   xvfb_pid_ = Start({kXvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
                      "1600x1000x24"},
-                    {"PATH=/usr/bin:/bin"}, display_pipe[1]);
+                    {"PATH=/usr/bin:/bin"}, display_pipe[1], dir_.path() + "/log");
   close(display_pipe[1]);
   std::string number = ReadDisplay(display_pipe[0]);
   close(display_pipe[0]);
-  if (number.empty()) return;
+  if (number.empty()) {
+    why_ = "Xvfb gave no display";
+    return;
+  }
   display_ = ":" + number;
 
   std::vector<std::string> args = {kXterm, "-u8", "-geometry",
@@ -137,7 +154,7 @@ XtermScreen::XtermScreen(const std::vector<std::string>& argv, const std::string
   xterm_pid_ = Start(args,
                      {"PATH=/usr/bin:/bin", "HOME=" + dir_.path(), "DISPLAY=" + display_,
                       "LC_ALL=C.UTF-8"},
-                     -1);
+                     -1, dir_.path() + "/log");
   auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {
     RunResult found = Xdotool({"search", "--class", "xterm"});
@@ -147,7 +164,11 @@ XtermScreen::XtermScreen(const std::vector<std::string>& argv, const std::string
     }
     std::this_thread::sleep_for(kPoll);
   }
-  if (!window_.empty()) Xdotool({"windowfocus", "--sync", window_});
+  if (window_.empty()) {
+    why_ = "no xterm window on " + display_ + "; Xvfb and xterm said:\n" + ReadFile(dir_.path() + "/log");
+    return;
+  }
+  Xdotool({"windowfocus", "--sync", window_});
 }
 
 XtermScreen::~XtermScreen() {

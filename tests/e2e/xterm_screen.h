@@ -31,6 +31,8 @@ class XtermScreen {
 
   // Whether the server and the window are up.
   bool Ready() const { return !window_.empty(); }
+  // Why not, when not.
+  const std::string& Why() const { return why_; }
   // Types `text`, a character at a time.
   void Type(const std::string& text);
   // Presses keys named as xdotool names them: "Return", "ctrl+a", "alt+b".
@@ -46,6 +48,9 @@ class XtermScreen {
   int WaitForStatus();
 
  private:
+  void Launch(const std::vector<std::string>& argv, const std::string& cwd,
+              const Environment& env, const std::vector<std::string>& resources, int columns,
+              int rows);
   RunResult Xdotool(const std::vector<std::string>& args);
 
   ScopedTempDir dir_;
@@ -53,6 +58,7 @@ class XtermScreen {
   int xterm_pid_ = -1;
   std::string display_;
   std::string window_;
+  std::string why_;
 };
 
 }  // namespace gitmsg::e2e
