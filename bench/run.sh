@@ -13,7 +13,12 @@
 #      once, against copying the same bytes with cp (and, for what holding
 #      them in memory costs at all, with dd through one 64 MiB buffer);
 #   4. a key on a terminal: the CPU time of one edit and its redraw inside a
-#      2,000-character answer (bench/keystroke.cc), against a millisecond.
+#      2,000-character answer (bench/keystroke.cc), against a millisecond;
+#   5. the check before the first question on a terminal, in a generated
+#      repository of 20,000 files (tracked and untracked, one change
+#      staged): the git call it makes where there is something to commit,
+#      and the two where there is not, against `git status --porcelain`
+#      and the work-tree check it replaced.
 #
 # Usage: bench/run.sh    (from anywhere; builds its own Release binaries in
 # build/bench and build/bench-package; needs hyperfine, valgrind and
@@ -316,6 +321,49 @@ for characters in 2000 20000; do
   row "$characters characters: CPU per key" "$(ms "$seconds")" "1.00 ms" \
     "$(ratio "$seconds" 0.001)" "< 1 ms" "$(awk -v s="$seconds" 'BEGIN { print (s < 0.001 ? "met" : "NOT MET") }')"
 done
+
+# ------------------------------------------------------------ check
+
+note "check: would git commit anything, in a repository of 20,000 files"
+section "5. before the first question: would git commit anything (20,000 files)"
+big=$work/repo-big
+git init -q "$big"
+# No packing behind the script's back while the repository is copied.
+git -C "$big" config gc.auto 0
+# 15,000 tracked files in 100 folders, 5,000 untracked beside them.
+(cd "$big" && for d in $(seq 1 100); do
+  mkdir "d$d"
+  for f in $(seq 1 150); do echo "$d $f" >"d$d/f$f"; done
+done)
+git -C "$big" add -A
+git -C "$big" commit -q -m "initial"
+(cd "$big" && for d in $(seq 1 100); do
+  for f in $(seq 1 50); do echo "new" >"d$d/u$f"; done
+done)
+echo "change" >>"$big/d1/f1"
+git -C "$big" add d1/f1
+cp -R "$big" "$work/repo-big-refused"
+git -C "$work/repo-big-refused" reset -q
+
+results=$work/check
+measure "$results" 40 -N --warmup 5 -i -- \
+  "check" "git -C $big commit --dry-run -uno" \
+  "status" "git -C $big status --porcelain" \
+  "toplevel" "git -C $big rev-parse --show-toplevel" \
+  "refused" "git -C $work/repo-big-refused commit --dry-run -uno" \
+  "words" "git -C $work/repo-big-refused commit --dry-run"
+check_s=$(median "$results" check)
+status_s=$(median "$results" status)
+check_ratio=$(ratio "$check_s" "$status_s")
+row "something to commit (one call)" "$(ms "$check_s")" "$(ms "$status_s")" \
+  "$check_ratio" "<= 1.25" "$(meets "$check_ratio" 1.25)"
+toplevel_s=$(median "$results" toplevel)
+row "  against rev-parse --show-toplevel" "$(ms "$check_s")" "$(ms "$toplevel_s")" \
+  "$(ratio "$check_s" "$toplevel_s")" "" "the check it replaced"
+refused_s=$(awk -v a="$(median "$results" refused)" -v b="$(median "$results" words)" \
+  'BEGIN { print a + b }')
+row "nothing to commit (two calls)" "$(ms "$refused_s")" "$(ms "$status_s")" \
+  "$(ratio "$refused_s" "$status_s")" "" "no questions follow"
 
 # ------------------------------------------------------------------ report
 

@@ -74,7 +74,7 @@ install(FILES ${git_msg_manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES doc/copyright ${git_msg_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # lintian's overrides, where lintian looks for those of an installed package:
-# only under /usr, the package's prefix; doc/DEVELOPMENT.md says why each
+# only under /usr, the package's prefix; doc/RELEASING.md says why each
 # tag is overridden.
 install(CODE "
   if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/?\$\")

@@ -2,16 +2,20 @@
 # target that runs it):
 #
 #   cmake -DBUILD_DIR=build -DSOURCE_DIR=. -DNAME=git-msg-<version>-<arch>-linux
-#         -DOUTPUT_DIR=dir -DFULLY_STATIC=ON -P cmake/make_archive.cmake
+#         -DOUTPUT_DIR=dir -DFULLY_STATIC=ON -DSTATIC_PACKAGES=a,b,...
+#         -P cmake/make_archive.cmake
 #
 # writes OUTPUT_DIR/NAME.tar.gz, one top folder NAME laid out as a prefix,
-# and OUTPUT_DIR/SHA256SUMS, which `sha256sum -c` reads. The archive is the
+# and OUTPUT_DIR/SHA256SUMS, which `sha256sum -c` reads, for every release
+# file in OUTPUT_DIR (cmake/release_sums.cmake). share/doc/git-msg/NOTICES
+# holds the notices of the libraries linked in, the Debian packages
+# STATIC_PACKAGES (GIT_MSG_STATIC_PACKAGES, cmake/notices.cmake). The archive is the
 # same bytes from every build of one source: its files are in name order,
 # owned by root, with fixed modes (cmake/fixed_modes.cmake) and the time
 # SOURCE_DATE_EPOCH (cmake/source_date_epoch.cmake), and gzip leaves out
 # the name and time.
 
-foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR FULLY_STATIC)
+foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR FULLY_STATIC STATIC_PACKAGES)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_archive.cmake: ${variable} is not set")
   endif()
@@ -25,6 +29,8 @@ endif()
 
 include(${SOURCE_DIR}/cmake/source_date_epoch.cmake)
 include(${SOURCE_DIR}/cmake/fixed_modes.cmake)
+include(${SOURCE_DIR}/cmake/notices.cmake)
+include(${SOURCE_DIR}/cmake/release_sums.cmake)
 git_msg_source_date_epoch(${SOURCE_DIR} epoch)
 
 set(stage ${OUTPUT_DIR}/archive-stage)
@@ -34,6 +40,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${top} 
   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${SOURCE_DIR}/LICENSE ${SOURCE_DIR}/CHANGELOG.md DESTINATION ${top}/share/doc/git-msg)
 configure_file(${SOURCE_DIR}/doc/INSTALL ${top}/share/doc/git-msg/INSTALL @ONLY)
+string(REPLACE "," ";" STATIC_PACKAGES "${STATIC_PACKAGES}")
+git_msg_write_notices(${top}/share/doc/git-msg/NOTICES PACKAGES ${STATIC_PACKAGES})
 git_msg_fix_modes(${stage})
 
 set(archive ${OUTPUT_DIR}/${NAME}.tar.gz)
@@ -47,6 +55,5 @@ execute_process(
   COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE ${stage})
 
-file(SHA256 ${archive} sum)
-file(WRITE ${OUTPUT_DIR}/SHA256SUMS "${sum}  ${NAME}.tar.gz\n")
+git_msg_write_release_sums(${OUTPUT_DIR})
 message(STATUS "${archive}")

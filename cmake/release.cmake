@@ -14,7 +14,7 @@
 # it on) links libc dynamically and keeps libstdc++, libgcc and utf8proc
 # static: the loader then maps libc alone, as for /bin/true, and the start
 # costs 1.15 times /bin/true's. With libstdc++ shared it costs 13 times, with
-# utf8proc shared 1.33 times, past the goal of 1.25; doc/DEVELOPMENT.md has
+# utf8proc shared 1.33 times, past the goal of 1.25; doc/PERFORMANCE.md has
 # the figures. The package is also built with Debian's hardening flags
 # (cmake/dpkg_buildflags.cmake), and one of them, -z now, binds the 78 C
 # library functions the binary calls at start rather than on first call,
@@ -30,12 +30,15 @@ option(GIT_MSG_SHARED_LIBC
   "Release: link the C library dynamically, the C++ runtime and utf8proc statically" OFF)
 
 # GIT_MSG_STATIC_PACKAGES: the Debian binary packages whose static archives
-# are linked into git-msg, one list for the whole build. The Debian package
-# names their source packages and versions, as dpkg reports them, in its
-# Static-Built-Using field (cmake/install.cmake), so that a fix in any of
-# them is known to call for a rebuild. A library linked in statically adds
-# its -dev package here, before cmake/install.cmake is included; nothing
-# else needs to change. Empty when nothing is linked in statically.
+# are linked into git-msg, one list for the whole build, as dpkg names the
+# packages that hold the archives (cmake/static_packages.cmake). The Debian
+# package names their source packages and versions, as dpkg reports them,
+# in its Static-Built-Using field (cmake/install.cmake), so that a fix in
+# any of them is known to call for a rebuild, and the release archive
+# carries their notices (cmake/notices.cmake). A library linked in
+# statically adds its package here, before cmake/install.cmake is
+# included; install.archive fails on a library of the link map that the
+# list lacks. Empty when nothing is linked in statically.
 set(GIT_MSG_STATIC_PACKAGES "")
 # GIT_MSG_FULLY_STATIC: git-msg is linked statically, libc included, and
 # runs on any Linux of its architecture (cmake/archive.cmake needs that).
@@ -64,14 +67,18 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT GIT_MSG_SANITIZE)
     set_property(TARGET PkgConfig::UTF8PROC
       PROPERTY INTERFACE_LINK_LIBRARIES ${GIT_MSG_UTF8PROC_ARCHIVE})
     target_link_options(git-msg PRIVATE ${git_msg_static_flags} -Wl,--gc-sections)
-    list(APPEND GIT_MSG_STATIC_PACKAGES libutf8proc-dev)
+    # The packages that hold the archives the link takes in: those of the
+    # compiler's target (a cross compiler's are not the build machine's).
+    include(${CMAKE_CURRENT_LIST_DIR}/static_packages.cmake)
+    git_msg_static_package(GIT_MSG_STATIC_PACKAGES ${GIT_MSG_UTF8PROC_ARCHIVE} libutf8proc-dev)
     # The C++ runtime's archives come with the compiler's version of GCC.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       string(REGEX MATCH "^[0-9]+" git_msg_gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
-      list(APPEND GIT_MSG_STATIC_PACKAGES libstdc++-${git_msg_gcc_major}-dev libgcc-${git_msg_gcc_major}-dev)
+      git_msg_static_package(GIT_MSG_STATIC_PACKAGES libstdc++.a libstdc++-${git_msg_gcc_major}-dev)
+      git_msg_static_package(GIT_MSG_STATIC_PACKAGES libgcc.a libgcc-${git_msg_gcc_major}-dev)
     endif()
     if(NOT GIT_MSG_SHARED_LIBC)
-      list(APPEND GIT_MSG_STATIC_PACKAGES libc6-dev)
+      git_msg_static_package(GIT_MSG_STATIC_PACKAGES libc.a libc6-dev)
       set(GIT_MSG_FULLY_STATIC ON)
     endif()
   else()

@@ -18,6 +18,18 @@ add_subdirectory(${GIT_MSG_UTF8PROC_SOURCE} ${PROJECT_BINARY_DIR}/utf8proc EXCLU
 add_library(PkgConfig::UTF8PROC INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::UTF8PROC INTERFACE utf8proc)
 
+# The Debian packages whose archives the static link takes in: the C++
+# runtime (GCC's) and MinGW-w64's C runtime with winpthreads (linked as its
+# libpthread.a). With utf8proc's source tree, they name the notices the zip
+# carries (cmake/notices.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/static_packages.cmake)
+set(GIT_MSG_STATIC_PACKAGES "")
+git_msg_static_package(GIT_MSG_STATIC_PACKAGES libstdc++.a g++-mingw-w64-x86-64-posix)
+git_msg_static_package(GIT_MSG_STATIC_PACKAGES libgcc.a gcc-mingw-w64-x86-64-posix)
+git_msg_static_package(GIT_MSG_STATIC_PACKAGES libpthread.a mingw-w64-x86-64-dev)
+git_msg_static_package(GIT_MSG_STATIC_PACKAGES libmingw32.a mingw-w64-x86-64-dev)
+list(JOIN GIT_MSG_STATIC_PACKAGES "," git_msg_static_packages)
+
 # Every program of the build, the tests included, runs without the
 # runtimes' DLLs. The linker would stamp each one with the time it was
 # linked; without the stamp, one source gives the same bytes.
@@ -71,7 +83,8 @@ set(GIT_MSG_ARCHIVE_NAME "git-msg-${PROJECT_VERSION}-${CMAKE_SYSTEM_PROCESSOR}-w
 add_custom_target(archive
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DNAME=${GIT_MSG_ARCHIVE_NAME}
-    -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
+    -DOUTPUT_DIR=${PROJECT_BINARY_DIR} -DSTATIC_PACKAGES=${git_msg_static_packages}
+    -DSOURCE_TREES=${GIT_MSG_UTF8PROC_SOURCE}
     -P ${PROJECT_SOURCE_DIR}/cmake/make_windows_archive.cmake
   DEPENDS git-msg
   COMMENT "Packing ${GIT_MSG_ARCHIVE_NAME}.zip"

@@ -2,13 +2,17 @@
 # Installs, from Debian's packages, what this machine lacks:
 #
 #   scripts/install-deps.sh                  what the build needs: g++, CMake,
-#                                            Ninja, pkg-config, git, utf8proc
+#                                            Make and Ninja, pkg-config, git,
+#                                            utf8proc
 #   scripts/install-deps.sh --package        that, and what the package
 #                                            preset needs to make the .deb
 #   scripts/install-deps.sh --test [LEG...]  that, and what those legs of
 #                                            scripts/test.sh need (all legs
 #                                            when none is named)
 #   scripts/install-deps.sh --bench          that, and what bench/run.sh needs
+#   scripts/install-deps.sh --npm            that, and what the npm preset
+#                                            needs: the cross compilers,
+#                                            utf8proc's source, Node.js and npm
 #
 # Run it as root, or as a user who may use sudo. It changes nothing in apt's
 # configuration: the Windows build's utf8proc source is fetched with a
@@ -16,11 +20,12 @@
 set -eu
 
 usage() {
-  echo "usage: scripts/install-deps.sh [--package | --test [LEG...] | --bench]" >&2
+  echo "usage: scripts/install-deps.sh [--package | --test [LEG...] | --bench | --npm]" >&2
   exit 2
 }
 
-build_packages="g++ cmake ninja-build pkg-config git libutf8proc-dev"
+# Make for a plain `cmake -S . -B build`, Ninja for the presets.
+build_packages="g++ cmake make ninja-build pkg-config git libutf8proc-dev"
 
 # What one leg of scripts/test.sh needs besides the build's packages.
 linux_test_packages="tmux openssh-client groff-base man-db mandoc bash-completion zsh dpkg-dev file"
@@ -33,27 +38,58 @@ leg_packages() {
     portable) echo "$linux_test_packages clang libc++-14-dev libc++abi-14-dev googletest" ;;
     # dpkg-dev unpacks utf8proc's source package.
     windows) echo "g++-mingw-w64-x86-64-posix googletest wine wine64 zip tmux dpkg-dev" ;;
+    # The cross compiler and the arm64 builds of what git-msg and its test
+    # programs link (dpkg's multiarch), qemu-user to run them, util-linux's
+    # unshare and mount for their private binfmt_misc, googletest's sources.
+    arm64) echo "$linux_test_packages $arm64_packages qemu-user-static util-linux mount googletest" ;;
     fuzz) echo "clang libclang-rt-14-dev" ;;
     # The Debug build of the debug leg, tests included.
     memcheck) echo "valgrind libgtest-dev" ;;
-    # The .deb, and the Linux and Windows release archives.
-    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix" ;;
+    # The .deb, the x86-64, aarch64 and Windows release archives, and the
+    # npm packages.
+    reproducible) echo "dpkg-dev file zip g++-mingw-w64-x86-64-posix $arm64_packages $npm_packages" ;;
+    # The packages, installed from a private registry (verdaccio, below)
+    # and run on a terminal, under Wine and under qemu.
+    npm) echo "$npm_packages tmux wine wine64 qemu-user-static util-linux" ;;
     *)
       echo "scripts/install-deps.sh: no leg named $1" >&2
       exit 2
       ;;
   esac
 }
-all_legs="house debug release sanitize package portable windows fuzz memcheck reproducible"
+# The static aarch64 binary's cross compiler and utf8proc, and the C++
+# library of the dynamically linked aarch64 test programs.
+arm64_packages="g++-aarch64-linux-gnu libutf8proc-dev:arm64 libstdc++6:arm64"
+# The npm preset's: the aarch64 and Windows builds' and their archives',
+# and readelf, which tells that the Linux binaries are static. Node.js and
+# npm come apart (install_node).
+npm_packages="$arm64_packages g++-mingw-w64-x86-64-posix binutils dpkg-dev zip"
+all_legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 # The legs that cross-build for Windows, which needs utf8proc's source.
 needs_utf8proc_source() {
-  case $1 in windows | reproducible) return 0 ;; esac
+  case $1 in windows | reproducible | npm) return 0 ;; esac
+  return 1
+}
+
+# The legs that run npm, and the npm leg, which also needs verdaccio.
+needs_node() {
+  case $1 in reproducible | npm) return 0 ;; esac
+  return 1
+}
+
+# The legs that run the end-to-end tests, whose hook recipes are tried with
+# lefthook itself.
+needs_lefthook() {
+  case $1 in debug | release | sanitize | package | portable) return 0 ;; esac
   return 1
 }
 
 packages=$build_packages
 utf8proc_wanted=no
+node_wanted=no
+verdaccio_wanted=no
+lefthook_wanted=no
 case ${1:-} in
   "") ;;
   --test)
@@ -63,7 +99,19 @@ case ${1:-} in
     for leg in "$@"; do
       packages="$packages $(leg_packages "$leg")"
       if needs_utf8proc_source "$leg"; then utf8proc_wanted=yes; fi
+      if needs_node "$leg"; then node_wanted=yes; fi
+      if [ "$leg" = npm ]; then verdaccio_wanted=yes; fi
+      if needs_lefthook "$leg"; then
+        node_wanted=yes
+        lefthook_wanted=yes
+      fi
     done
+    ;;
+  --npm)
+    [ $# -eq 1 ] || usage
+    packages="$packages $npm_packages"
+    utf8proc_wanted=yes
+    node_wanted=yes
     ;;
   --package)
     [ $# -eq 1 ] || usage
@@ -88,6 +136,19 @@ run_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# A package named PACKAGE:ARCH needs dpkg to know the architecture ARCH
+# (multiarch); dpkg is told once, before apt reads the package lists.
+add_foreign_architectures() {
+  for package in $missing; do
+    case $package in *:*) ;; *) continue ;; esac
+    arch=${package##*:}
+    [ "$arch" != "$(dpkg --print-architecture)" ] || continue
+    dpkg --print-foreign-architectures | grep -qxF "$arch" && continue
+    echo "adding the architecture $arch to dpkg's, for$missing"
+    run_as_root dpkg --add-architecture "$arch"
+  done
+}
+
 install_missing() {
   missing=""
   for package in $packages; do
@@ -98,6 +159,7 @@ install_missing() {
   done
   [ -n "$missing" ] || return 0
   echo "installing:$missing"
+  add_foreign_architectures
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   # shellcheck disable=SC2086
   run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
@@ -147,5 +209,50 @@ fetch_utf8proc_source() {
   run_as_root cp -R "$scratch/tree" "$utf8proc_source"
 }
 
+# Node.js and npm from Debian, unless the machine has them already from
+# elsewhere (whose nodejs package may hold npm itself, and conflict with
+# Debian's).
+install_node() {
+  command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 && return 0
+  packages="nodejs npm"
+  install_missing
+}
+
+# The npm leg's private registry, verdaccio, from npm's registry, fetched
+# only here, never by a test. The version is fixed, and one that runs on
+# Debian's Node.js 18.
+verdaccio_version=6.5.2
+verdaccio_prefix=/usr/local/lib/git-msg-verdaccio
+install_verdaccio() {
+  verdaccio=$verdaccio_prefix/node_modules/.bin/verdaccio
+  if [ -x "$verdaccio" ] && [ "$("$verdaccio" --version 2>/dev/null)" = "v$verdaccio_version" ]; then
+    return 0
+  fi
+  echo "installing verdaccio $verdaccio_version from npm's registry into $verdaccio_prefix"
+  run_as_root mkdir -p "$verdaccio_prefix"
+  run_as_root env npm_config_update_notifier=false npm install --prefix "$verdaccio_prefix" \
+    --no-fund --no-audit --omit=dev --loglevel=error "verdaccio@$verdaccio_version"
+}
+
+# lefthook for the tests of the README's recipe, from npm's registry into a
+# folder of its own (the tests look there), at a fixed version. Its install
+# script, which would install hooks into whatever repository it finds, is
+# not run.
+lefthook_version=2.2.1
+lefthook_prefix=/usr/local/lib/git-msg-lefthook
+install_lefthook() {
+  lefthook=$lefthook_prefix/node_modules/.bin/lefthook
+  if [ -x "$lefthook" ] && [ "$("$lefthook" version 2>/dev/null)" = "$lefthook_version" ]; then
+    return 0
+  fi
+  echo "installing lefthook $lefthook_version from npm's registry into $lefthook_prefix"
+  run_as_root mkdir -p "$lefthook_prefix"
+  run_as_root env npm_config_update_notifier=false npm install --prefix "$lefthook_prefix" \
+    --no-fund --no-audit --ignore-scripts --loglevel=error "lefthook@$lefthook_version"
+}
+
 install_missing
 [ "$utf8proc_wanted" = no ] || fetch_utf8proc_source
+[ "$node_wanted" = no ] || install_node
+[ "$verdaccio_wanted" = no ] || install_verdaccio
+[ "$lefthook_wanted" = no ] || install_lefthook

@@ -12,12 +12,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-legs="house debug release sanitize package portable windows fuzz memcheck reproducible"
+legs="house debug release sanitize package portable windows arm64 npm fuzz memcheck reproducible"
 
 list_legs() {
   cat <<'EOF'
-house         platform/ and text/ include nothing of the project's other folders,
-              and nothing else in src/ includes a system header
+house         the folders of src/ include only those below them (cli, commit,
+              questionnaire, terminal, platform, text), and outside platform/
+              nothing chooses by the system or includes a system header
 debug         Debug build, warnings as errors, every test (build/test-debug)
 release       the static binary of the release preset, every test (build/test-release)
 sanitize      Debug under AddressSanitizer and UBSan, every test (build/test-sanitize)
@@ -27,10 +28,14 @@ portable      clang++ with libc++ and the POSIX counterpart of every Linux or gl
               call (build/test-portable)
 windows       git-msg.exe cross-built with MinGW-w64, its tests under Wine
               (build/test-windows)
+arm64         the static binary for Linux on 64-bit Arm, cross-built, its tests under
+              qemu-user but those labelled native-only (build/test-arm64)
+npm           the npm packages of the npm preset, installed from a private registry
+              on 127.0.0.1 with npm's own client and run (build/test-npm)
 fuzz          each fuzz target for a short while from its seeds (build/test-fuzz)
 memcheck      one commit of the Debug binary under valgrind's memcheck
-reproducible  the .deb and the Linux and Windows release archives, each built twice,
-              the same bytes
+reproducible  the .deb, the x86-64, aarch64 and Windows release archives and the
+              npm packages, each built twice, the same bytes
 EOF
 }
 
@@ -68,10 +73,12 @@ failed=0
 report=$(mktemp "$scratch_base/git-msg-test-report-XXXXXX")
 trap 'rm -f "$report"' EXIT
 
+# The tests are asked for, so that a missing GoogleTest fails the build; a
+# leg's own -DBUILD_TESTING=OFF comes later and wins.
 configure_and_build() {
   dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON "$@" >/dev/null &&
+  cmake -S . -B "$dir" -G Ninja -DGIT_MSG_WERROR=ON -DBUILD_TESTING=ON "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs"
 }
 
@@ -80,13 +87,15 @@ failed_tests() {
   sed -n '/tests FAILED:$/,$ s/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p' "$1"
 }
 
-# run_tests DIR [rerun]: runs the build's tests and counts them. With
-# `rerun`, the tests that failed run once more, and each that passes then
-# counts as passed and is named in the summary as flaky.
+# run_tests DIR [rerun] [CTEST_ARG...]: runs the build's tests and counts
+# them. With `rerun`, the tests that failed run once more, and each that
+# passes then counts as passed and is named in the summary as flaky.
 run_tests() {
   dir=$1
+  rerun=${2:-}
+  shift $(($# < 2 ? $# : 2))
   log=$dir/ctest.log
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure >"$log" 2>&1 || true
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" >"$log" 2>&1 || true
   cat "$log"
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log")
   if [ -z "$total" ]; then
@@ -96,7 +105,7 @@ run_tests() {
   fi
   first=$(failed_tests "$log")
   still=$first
-  if [ -n "$first" ] && [ "${2:-}" = rerun ]; then
+  if [ -n "$first" ] && [ "$rerun" = rerun ]; then
     echo "$dir: running the failed tests once more"
     ctest --test-dir "$dir" --rerun-failed --output-on-failure >"$dir/rerun.log" 2>&1 || true
     cat "$dir/rerun.log"
@@ -127,19 +136,89 @@ build_and_test() {
   run_tests "$dir"
 }
 
-# platform/ and text/ stand below the rest: text/ includes only text/, and
-# platform/ only platform/ and text/. Above platform/ no file includes a
-# system header: only the C++ library's headers, the C library's headers
-# that hold no system call (string.h and the like), and utf8proc.h.
+# The folders of src/ are layers that point down only: each may include
+# itself and the folders below it, and a folder of src/ with no row here
+# fails the check until it is given one.
+house_layers() {
+  cat <<'EOF'
+cli           commit questionnaire terminal platform text
+commit        questionnaire terminal platform text
+questionnaire terminal platform text
+terminal      platform text
+platform      text
+text
+EOF
+}
+
+# Macros that name a system or what it offers. Only platform/ chooses by
+# them: config.h's GIT_MSG_HAVE_* and the compilers' own.
+system_macros='_WIN32|_WIN64|WIN32|__WIN32__|__CYGWIN__|__MINGW32__|__MINGW64__|_MSC_VER'
+system_macros="$system_macros|__linux__|__linux|linux|__gnu_linux__|__ANDROID__|__GLIBC__"
+system_macros="$system_macros|__APPLE__|__MACH__|__FreeBSD__|__NetBSD__|__OpenBSD__"
+system_macros="$system_macros|__DragonFly__|__sun|_AIX|__HAIKU__|__unix__|__unix|unix"
+system_macros="$system_macros|_POSIX_VERSION|__has_include|GIT_MSG_HAVE_[A-Za-z0-9_]*"
+
+# Prints file:line: text for each include of the project's folders that the
+# table does not allow, whether written with "" or <>, and for each ""
+# include that is not written by its path from src/.
+house_includes() {
+  house_layers | awk '
+    FNR == NR { folders[$1] = 1; for (i = 1; i <= NF; i++) allowed[$1 " " $i] = 1; next }
+    /^[ \t]*#[ \t]*include[ \t]*["<]/ {
+      split(FILENAME, parts, "/")
+      path = $0
+      sub(/^[ \t]*#[ \t]*include[ \t]*/, "", path)
+      quoted = substr(path, 1, 1) == "\""
+      path = substr(path, 2)
+      sub(/[">].*/, "", path)
+      top = path
+      if (!sub(/\/.*/, "", top)) top = ""
+      if (quoted && top == "" || (quoted || top in folders) && !((parts[2] " " top) in allowed))
+        print FILENAME ":" FNR ": " $0
+    }' - "$@"
+}
+
+# Prints file:line: text for each #if, #ifdef, #ifndef or #elif, continued
+# lines joined, that names one of system_macros.
+house_system_conditions() {
+  awk -v macros="$system_macros" '
+    BEGIN { system_name = "(^|[^A-Za-z0-9_])(" macros ")([^A-Za-z0-9_]|$)" }
+    FNR == 1 { directive = "" }
+    directive == "" && /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|elifdef|elifndef)([^A-Za-z0-9_]|$)/ {
+      directive = $0; first = FNR
+    }
+    directive != "" {
+      if (FNR != first) directive = directive " " $0
+      if ($0 ~ /\\$/) next
+      if (directive ~ system_name) print FILENAME ":" first ": " directive
+      directive = ""
+    }' "$@"
+}
+
+# The house rules: the layers of house_layers; no file outside src/platform/
+# chooses by the system (system_macros); and none includes a system header,
+# only the C++ library's headers, the C library's headers that hold no
+# system call (string.h and the like), and utf8proc.h.
 leg_house() {
   include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
   status=0
-  if grep -Hn "$include\"" src/text/* | grep -v '"text/'; then
-    echo "house: text/ includes the project's other folders (above)"
+  for dir in src/*/; do
+    folder=$(basename "$dir")
+    if ! house_layers | awk -v f="$folder" '$1 == f { found = 1 } END { exit !found }'; then
+      echo "house: src/$folder/ has no row in the table of layers (house_layers in scripts/test.sh)"
+      status=1
+    fi
+  done
+  # shellcheck disable=SC2046
+  if house_includes $(find src -type f | sort) | grep .; then
+    echo "house: a file includes a folder of src/ that its own folder may not include (above);"
+    echo "house: each folder may include itself and these, by their path from src/:"
+    house_layers | sed 's/^/house:   /'
     status=1
   fi
-  if grep -Hn "$include\"" src/platform/* | grep -v '"\(platform\|text\)/'; then
-    echo "house: platform/ includes the project's folders other than text/ (above)"
+  # shellcheck disable=SC2046
+  if house_system_conditions $(find src -path src/platform -prune -o -type f -print | sort) | grep .; then
+    echo "house: a file outside src/platform/ chooses by the system (above); platform/ does that"
     status=1
   fi
   if grep -rHn --exclude-dir=platform "$include<[^>]*\\.h>" src |
@@ -193,6 +272,27 @@ leg_windows() {
   run_tests build/test-windows rerun
 }
 
+# git-msg for Linux on 64-bit Arm, as the arm64 preset builds it, and its
+# tests under qemu-user, as the arm64 test preset runs them: each in a user
+# and mount namespace of its own, where aarch64 programs run under qemu
+# (cmake/qemu_binfmt.sh). The tests labelled native-only, which qemu-user
+# cannot support (tests/CMakeLists.txt says why), are left out here alone.
+leg_arm64() {
+  if ! configure_and_build build/test-arm64 --preset arm64; then
+    echo "failed: build/test-arm64 does not build" >>"$report"
+    failed=$((failed + 1))
+    return 1
+  fi
+  run_tests build/test-arm64 "" -LE native-only
+}
+
+# The npm packages as the npm preset makes them, and their tests: the
+# launcher alone, and each way of installing the packages from a private
+# registry on 127.0.0.1 (tests/npm/).
+leg_npm() {
+  build_and_test build/test-npm --preset npm -DBUILD_TESTING=ON
+}
+
 # The fuzz targets (clang's libFuzzer, with ASan and UBSan): a short run of
 # each from its seeds in tests/fuzz/corpus; doc/DEVELOPMENT.md has the
 # longer run.
@@ -240,9 +340,9 @@ leg_memcheck() {
   return "$status"
 }
 
-# Reproducible releases: the .deb and the Linux and Windows release
-# archives, each built twice as the package, archive and windows presets
-# build them, in two fresh folders, under umask 022 and 077, in two time
+# Reproducible releases: the .deb, the Linux and Windows release archives
+# and the npm packages, each built twice as the package, archive, windows
+# and npm presets build them, in two fresh folders, under umask 022 and 077, in two time
 # zones and without SOURCE_DATE_EPOCH, must be the same bytes, and
 # SHA256SUMS must match each archive.
 # install.archive (the release leg) checks the archive's contents and the
@@ -266,6 +366,8 @@ EOF
         (cd "$scratch/archive-$n" && sha256sum -c SHA256SUMS) &&
         cmake --preset windows -B "$scratch/windows-$n" -DBUILD_TESTING=OFF &&
         cmake --build "$scratch/windows-$n" -j "$jobs" --target archive &&
+        cmake --preset npm -B "$scratch/npm-$n" &&
+        CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build "$scratch/npm-$n" -j "$jobs" &&
         cd "$scratch/windows-$n" && sha256sum -c SHA256SUMS
     ) >"$scratch/build-$n.log" 2>&1 || {
       cat "$scratch/build-$n.log"
@@ -277,7 +379,7 @@ EOF
   done
   status=0
   for first in "$scratch"/package-1/git-msg_*.deb "$scratch"/archive-1/git-msg-*.tar.gz \
-    "$scratch"/windows-1/git-msg-*.zip; do
+    "$scratch"/windows-1/git-msg-*.zip "$scratch"/npm-1/git-msg-*.tgz; do
     kind=$(basename "$(dirname "$first")" -1)
     second="$scratch/$kind-2/$(basename "$first")"
     if cmp -s "$first" "$second"; then

@@ -1,18 +1,21 @@
 // git-msg: asks for the parts of a structured commit message and commits it.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cli/about.h"
 #include "cli/options.h"
+#include "commit/commit_check.h"
 #include "commit/git_commit.h"
 #include "commit/hook.h"
 #include "commit/kept_message.h"
 #include "commit/message.h"
+#include "commit/recall.h"
 #include "commit/recent_scopes.h"
-#include "commit/work_tree.h"
 #include "platform/controlling_terminal.h"
 #include "platform/input.h"
 #include "platform/output.h"
@@ -50,11 +53,15 @@ std::optional<Error> AskAll(const Input& input, Commit& commit) {
 }
 
 // Answers are edited where an editor is given, with the scopes of recent
-// commits offered; otherwise they are read as they come.
-void UseEditor(Input& input, LineEditor* editor) {
+// commits offered, and, where `recalled` is given, the answers of a message
+// that did not become a commit and of the one amended; otherwise they are
+// read as they come. Both are read from git only when a key asks for them.
+void UseEditor(Input& input, LineEditor* editor,
+               const std::function<const RecalledAnswers&()>& recalled = nullptr) {
   if (editor == nullptr) return;
   input.editor = editor;
   input.scopes = RecentScopes;
+  input.recalled = recalled;
 }
 
 // The six answers made into a message, or the error that ended the run.
@@ -65,35 +72,43 @@ std::variant<std::string, Error> AskForMessage(const Input& input) {
 }
 
 int Run(const Options& options) {
+  const CommitFlags flags{options.amend, options.sign};
   // On a terminal the answers are edited; the editor lives to the end of
   // the run. Pipes and files are read as they come.
   Input input(StdinReader());
   std::unique_ptr<LineEditor> editor;
   if (input.reader->IsTerminal()) {
-    // Answers typed by hand are not asked for where git cannot commit.
-    // Scripts keep the one git call they always had.
-    if (auto refusal = CheckWorkTree()) {
-      Err(refusal->errors);
+    // Answers typed by hand are not asked for where git would commit
+    // nothing. Scripts keep the one git call they always had.
+    if (auto refusal = CheckCommit(flags)) {
+      if (refusal->on_errors) {
+        Err(refusal->words);
+      } else {
+        Out(refusal->words);
+      }
       return refusal->status;
     }
     editor = LineEditor::ForTerminal();
   }
-  UseEditor(input, editor.get());
+  std::optional<RecalledAnswers> recalled;
+  UseEditor(input, editor.get(), [&recalled, &flags]() -> const RecalledAnswers& {
+    if (!recalled) recalled = Recall(flags);
+    return *recalled;
+  });
 
   auto message = AskForMessage(input);
   if (auto* error = std::get_if<Error>(&message)) {
     Out(error->message + "\n");
     return kFailure;
   }
-  auto outcome =
-      GitCommit(std::get<std::string>(message), options.amend, options.sign);
+  auto outcome = GitCommit(std::get<std::string>(message), flags);
   if (auto* error = std::get_if<Error>(&outcome)) {
     Out(error->message + "\n");
     return kFailure;
   }
   const GitExit& git_exit = std::get<GitExit>(outcome);
   if (git_exit.kept_message) {
-    Err(KeptMessageHint(*git_exit.kept_message, options.amend, options.sign));
+    Err(KeptMessageHint(*git_exit.kept_message, flags));
   }
   return git_exit.status;
 }
@@ -118,8 +133,13 @@ int RunHook(const Options& options) {
     return kFailure;
   }
   const std::string& content = std::get<std::string>(previous);
-  if (hook.start == HookStart::kAskUnlessText && !HoldsNoText(content, CommentCharSetting())) {
-    return 0;
+  // What git's file keeps under the message: all of it, or, for a template
+  // answered without an editor, none (git would commit its comments).
+  std::string_view kept = content;
+  if (hook.start == HookStart::kAskUnlessText) {
+    CleanUp clean_up = ReadCleanUp();
+    if (!HoldsNoText(content, clean_up)) return 0;
+    if (!clean_up.editor) kept = {};
   }
 
   Input input(StdinReader());
@@ -130,7 +150,7 @@ int RunHook(const Options& options) {
     Err(error->message + "\n");
     return kFailure;
   }
-  if (auto error = WriteHookFile(hook.message_path, std::get<std::string>(message), content)) {
+  if (auto error = WriteHookFile(hook.message_path, std::get<std::string>(message), kept)) {
     Err(error->message + "\n");
     return kFailure;
   }

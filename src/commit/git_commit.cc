@@ -27,11 +27,10 @@ std::optional<Error> Failure(const ChildResult& result,
 }
 
 // The arguments git gets, its own name first.
-std::vector<std::string> GitArguments(bool amend, bool sign,
+std::vector<std::string> GitArguments(const CommitFlags& flags,
                                       const std::string& message_path) {
   std::vector<std::string> arguments{"git", "commit"};
-  if (amend) arguments.emplace_back("--amend");
-  if (sign) arguments.emplace_back("-S");
+  for (std::string& flag : CommitFlagArguments(flags)) arguments.push_back(std::move(flag));
   arguments.emplace_back("-F");
   arguments.push_back(message_path);
   return arguments;
@@ -39,21 +38,7 @@ std::vector<std::string> GitArguments(bool amend, bool sign,
 
 }  // namespace
 
-std::variant<std::string, Error> FindGit() {
-  auto found = FindProgram("git");
-  if (auto* path = std::get_if<std::string>(&found)) return std::move(*path);
-  std::string message = "exec: \"git\": ";
-  if (std::get<LookupFailure>(found) == LookupFailure::kRelative) {
-    message += "cannot run executable found relative to current directory";
-  } else {
-    message += "executable file not found in ";
-    message += kSearchPathName;
-  }
-  return Error{std::move(message)};
-}
-
-std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
-                                       bool sign) {
+std::variant<GitExit, Error> GitCommit(std::string_view message, const CommitFlags& flags) {
   auto created = TempFile::Create(TempDirectory());
   if (auto* error = std::get_if<Error>(&created)) return std::move(*error);
   TempFile& file = std::get<TempFile>(created);
@@ -64,7 +49,7 @@ std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
   const std::string& git_path = std::get<std::string>(git);
 
   ChildResult result =
-      RunCapturingOutput(git_path, GitArguments(amend, sign, file.path()));
+      RunCapturingOutput(git_path, GitArguments(flags, file.path()));
   if (auto error = Failure(result, git_path)) return std::move(*error);
   if (result.output_lost) {
     return NoMemory("read git output");

@@ -3,7 +3,8 @@
 //
 // GitCommit writes the message to a private temporary file (see
 // platform/temp_file.h), runs the git found along PATH as
-// `git commit [--amend] [-S] -F <file>` in the current directory, prints
+// `git commit [--amend] [-S] -F <file>` in the current directory (the
+// flags as commit/commit_flags.h spells them), prints
 // git's combined output trimmed of surrounding white space and followed by
 // "\n", and removes the file on every path. When git could not be found,
 // could not start or was killed, nothing of its output is printed and the
@@ -17,6 +18,8 @@
 #include <string_view>
 #include <variant>
 
+#include "commit/commit_flags.h"
+#include "commit/git.h"
 #include "platform/error.h"
 
 namespace gitmsg {
@@ -29,10 +32,6 @@ struct GitExit {
   std::optional<std::string> kept_message;
 };
 
-// The git along PATH that GitCommit runs, or why there is none.
-std::variant<std::string, Error> FindGit();
-
-std::variant<GitExit, Error> GitCommit(std::string_view message, bool amend,
-                                       bool sign);
+std::variant<GitExit, Error> GitCommit(std::string_view message, const CommitFlags& flags);
 
 }  // namespace gitmsg

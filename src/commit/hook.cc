@@ -1,37 +1,23 @@
 #include "commit/hook.h"
 
-#include "commit/git_commit.h"
-#include "platform/child_process.h"
+#include "commit/git.h"
+#include "platform/process_setup.h"
 #include "platform/temp_file.h"
 
 namespace gitmsg {
 namespace {
 
-// The characters git picks a comment character from under "auto".
-constexpr std::string_view kAutoCommentCharacters = "#;@!$%^&|:";
-constexpr std::string_view kScissors = " ------------------------ >8 ------------------------";
-
-// Blank as git's clean-up sees it: nothing but spaces, tabs and carriage
-// returns.
-bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-// The comment character or string a line starts with, or an empty view.
-std::string_view CommentPrefix(std::string_view line, std::string_view comment_setting) {
-  if (comment_setting == "auto") {
-    bool comment = !line.empty() && kAutoCommentCharacters.find(line[0]) != std::string_view::npos;
-    return comment ? line.substr(0, 1) : std::string_view();
-  }
-  std::string_view prefix = comment_setting.empty() ? "#" : comment_setting;
-  return line.starts_with(prefix) ? prefix : std::string_view();
-}
+// git gives a hook at most the message file, the source and a commit.
+constexpr size_t kMostArguments = 3;
 
 }  // namespace
 
 std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& arguments) {
   if (arguments.empty() || arguments[0].empty()) {
     return Error{"-hook: missing message file"};
+  }
+  if (arguments.size() > kMostArguments) {
+    return Error{"-hook: too many arguments: git gives file, source and commit"};
   }
   HookStart start = HookStart::kLeave;
   // git gives no source rather than an empty one; an empty one comes from a
@@ -44,30 +30,18 @@ std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& argu
   return HookPlan{std::string(arguments[0]), start};
 }
 
-bool HoldsNoText(std::string_view content, std::string_view comment_setting) {
-  while (!content.empty()) {
-    size_t end = content.find('\n');
-    std::string_view line = content.substr(0, end);
-    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-    std::string_view prefix = CommentPrefix(line, comment_setting);
-    // Below the scissors line git ignores everything, the diff of -v too.
-    if (!prefix.empty() && line.substr(prefix.size()) == kScissors) return true;
-    if (prefix.empty() && !IsBlank(line)) return false;
-  }
-  return true;
+namespace {
+
+// The settings that commit/hook_template.h reads, as `git config -z
+// --get-regexp` prints them; empty where none is set or git does not answer.
+std::string CleanUpSettings() {
+  return GitAnswer({"config", "-z", "--get-regexp", std::string(kCleanUpNames)}).value_or("");
 }
 
-std::string CommentCharSetting() {
-  auto git = FindGit();
-  auto* git_path = std::get_if<std::string>(&git);
-  if (git_path == nullptr) return "";
-  ChildResult result =
-      RunCapturingOutput(*git_path, {"git", "config", "core.commentChar"}, ErrorStream::kDiscarded);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status != 0) return "";
-  std::string setting = std::move(result.output);
-  if (!setting.empty() && setting.back() == '\n') setting.pop_back();
-  return setting;
+}  // namespace
+
+CleanUp ReadCleanUp() {
+  return ParseCleanUp(CleanUpSettings(), EnvironmentValue("GIT_EDITOR") != ":");
 }
 
 HookFile LayOutHookFile(std::string_view message, std::string_view previous) {

@@ -7,12 +7,15 @@
 // -F give "message" (which is how git-msg commits, so its own commits are
 // never asked for twice), and merges, squashes, -c, -C and --amend give
 // "merge", "squash" or "commit". Only the first two leave the message to
-// the person committing, and a template only while it holds no text.
+// the person committing, and a template only while it holds no text as git
+// will clean it (commit/hook_template.h).
 //
-// The message goes above what git wrote (its commented help and the status,
-// and under -v the scissors line and the diff), one empty line between, so
-// that git's editor shows the help under the message and git's clean-up
-// strips it: the commit holds what a run of git-msg would have committed.
+// Where an editor opens, the message goes above what git wrote (its
+// commented help and the status, and under -v the scissors line and the
+// diff), one empty line between, so that git's editor shows the help under
+// the message and git's clean-up strips it. Without an editor git strips
+// nothing but white space, so a template that was answered is replaced by
+// the message alone: either way the commit holds the message alone.
 // The file is replaced through a new one beside it and one rename (see
 // platform/temp_file.h), so a run that ends half way leaves git's file
 // whole.
@@ -23,6 +26,7 @@
 #include <variant>
 #include <vector>
 
+#include "commit/hook_template.h"
 #include "platform/error.h"
 
 namespace gitmsg {
@@ -39,18 +43,14 @@ struct HookPlan {
 };
 
 // What git's arguments call for, from the arguments alone; an error when
-// there is no message file among them.
+// there is no message file among them, or when there are more than git
+// gives (file, source, commit): a wrapper split a path at its spaces.
 std::variant<HookPlan, Error> PlanHook(const std::vector<std::string_view>& arguments);
 
-// Whether git's file holds nothing above the scissors line but blank lines
-// and comment lines. `comment_setting` is core.commentChar as git prints
-// it, without the line end: a comment line starts with it, with "#" where
-// it is empty, or with any character git may pick where it is "auto".
-bool HoldsNoText(std::string_view content, std::string_view comment_setting);
-
-// core.commentChar as the git that commits reads it, without its line end;
-// empty where it is not set or git does not answer.
-std::string CommentCharSetting();
+// How git will clean the message of this commit: the settings from one call
+// of the git that commits (an empty set where git does not answer), and
+// whether an editor opens on the file (GIT_EDITOR is not ":").
+CleanUp ReadCleanUp();
 
 // The bytes that replace git's file, in three pieces: the message without
 // its trailing line ends, then a line end and, unless `previous` is empty

@@ -1,33 +1,20 @@
 #include "commit/kept_message.h"
 
-#include <variant>
-#include <vector>
-
-#include "platform/child_process.h"
+#include "commit/git.h"
 #include "platform/output.h"
 #include "text/shell_quote.h"
 #include "text/unicode.h"
 
 namespace gitmsg {
-namespace {
 
-// Where git keeps COMMIT_EDITMSG for the repository of the current
-// directory: one line of output, from a git that ended with status 0.
+// One line of output, from a git that ended with status 0.
 std::optional<std::string> MessageFilePath(const std::string& git_path) {
-  ChildResult result = RunCapturingOutput(
-      git_path, {"git", "rev-parse", "--git-path", "COMMIT_EDITMSG"},
-      ErrorStream::kDiscarded);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status != 0) return std::nullopt;
-  std::string path = std::move(result.output);
-  if (!path.empty() && path.back() == '\n') path.pop_back();
-  if (Trim(path).empty() || path.find('\n') != std::string::npos) {
+  auto path = GitAnswer(git_path, {"rev-parse", "--git-path", "COMMIT_EDITMSG"});
+  if (!path || Trim(*path).empty() || path->find('\n') != std::string::npos) {
     return std::nullopt;
   }
   return path;
 }
-
-}  // namespace
 
 std::optional<std::string> KeepMessage(const std::string& git_path,
                                        std::string_view message) {
@@ -36,12 +23,11 @@ std::optional<std::string> KeepMessage(const std::string& git_path,
   return path;
 }
 
-std::string KeptMessageHint(std::string_view kept_path, bool amend, bool sign) {
+std::string KeptMessageHint(std::string_view kept_path, const CommitFlags& flags) {
   std::string quoted = ShellQuote(kept_path);
   std::string hint = "hint: the message is kept in " + quoted + "\n";
   hint += "hint: to commit it: git commit";
-  if (amend) hint += " --amend";
-  if (sign) hint += " -S";
+  for (const std::string& flag : CommitFlagArguments(flags)) hint += " " + flag;
   hint += " -F " + quoted + "\n";
   return hint;
 }

@@ -12,7 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "commit/commit_flags.h"
+
 namespace gitmsg {
+
+// Where the repository of the current directory keeps COMMIT_EDITMSG, as
+// the given git prints it, or nothing.
+std::optional<std::string> MessageFilePath(const std::string& git_path);
 
 // The path the message was written to, exactly as git printed it (relative
 // to the current directory when relative), or nothing.
@@ -20,7 +26,7 @@ std::optional<std::string> KeepMessage(const std::string& git_path,
                                        std::string_view message);
 
 // The two "hint:" lines, each ending in "\n", that name where the message
-// is and the command that commits it, with --amend and -S as given.
-std::string KeptMessageHint(std::string_view kept_path, bool amend, bool sign);
+// is and the command that commits it, with the flags the commit had.
+std::string KeptMessageHint(std::string_view kept_path, const CommitFlags& flags);
 
 }  // namespace gitmsg

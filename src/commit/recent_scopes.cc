@@ -4,8 +4,7 @@
 #include <new>
 #include <variant>
 
-#include "commit/git_commit.h"
-#include "platform/child_process.h"
+#include "commit/git.h"
 #include "text/unicode.h"
 
 namespace gitmsg {
@@ -56,20 +55,13 @@ std::vector<std::string> ScopesOfLog(std::string_view log) {
 }
 
 std::vector<std::string> RecentScopes() {
-  auto git = FindGit();
-  auto* git_path = std::get_if<std::string>(&git);
-  if (git_path == nullptr) return {};
   // Only the subject is printed, whatever the user's log settings say about
   // signatures, and in UTF-8, whatever they say about encodings.
-  ChildResult result = RunCapturingOutput(
-      *git_path,
-      {"git", "-c", "i18n.logOutputEncoding=UTF-8", "log", std::string(kCommitsRead),
-       "--no-show-signature", "--format=%P%x09%s", "HEAD", "--"},
-      ErrorStream::kDiscarded);
-  auto* exited = std::get_if<Exited>(&result.end);
-  if (exited == nullptr || exited->status != 0) return {};
+  auto log = GitAnswer({"-c", "i18n.logOutputEncoding=UTF-8", "log", std::string(kCommitsRead),
+                        "--no-show-signature", "--format=%P%x09%s", "HEAD", "--"});
+  if (!log) return {};
   try {
-    return ScopesOfLog(result.output);
+    return ScopesOfLog(*log);
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -1,7 +1,8 @@
 #pragma once
-// What the process puts right before it reads or writes anything, and the
-// words of its command line.
+// What the process puts right before it reads or writes anything, the
+// words of its command line, and its environment's values.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace gitmsg {
 // git. Gives SIGCHLD its default action, since an inherited "ignore" would
 // have the kernel reap git before its end is known.
 void PrepareProcess();
+
+// The value of the environment variable `name` (ASCII) in UTF-8, or nothing
+// where it is not set.
+std::optional<std::string> EnvironmentValue(std::string_view name);
 
 // The command line's words in UTF-8: `argv` itself on POSIX, viewed where
 // it lies; on Windows the wide command line, converted and held here, since

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 
 namespace gitmsg {
 
@@ -14,6 +15,12 @@ void PrepareProcess() {
   }
   signal(SIGPIPE, SIG_IGN);
   signal(SIGCHLD, SIG_DFL);
+}
+
+std::optional<std::string> EnvironmentValue(std::string_view name) {
+  const char* value = getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 ProgramArguments::ProgramArguments(int argc, char** argv) {

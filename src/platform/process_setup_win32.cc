@@ -38,6 +38,13 @@ void PrepareProcess() {
   SetConsoleCtrlHandler(End, TRUE);
 }
 
+std::optional<std::string> EnvironmentValue(std::string_view name) {
+  std::optional<std::wstring> value =
+      EnvironmentVariable(std::wstring(name.begin(), name.end()).c_str());
+  if (!value) return std::nullopt;
+  return Utf8FromUtf16(*value);
+}
+
 ProgramArguments::ProgramArguments(int argc, char** argv) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -27,6 +27,13 @@ namespace gitmsg {
 // draws: set, not empty, and neither "dumb" nor "emacs".
 bool TerminalCanEdit();
 
+// Whether the terminal re-wraps the rows on the screen when its window
+// changes size, as tmux, kitty, alacritty, VTE and most do, or keeps them
+// as they are, cut at the window's edge, as xterm, st and mlterm do. Told
+// from TERM and from what those three set in their programs' environment
+// (with nothing in between that re-wraps); otherwise true.
+bool TerminalRewraps();
+
 struct WindowSize {
   int columns;
   int rows;
@@ -38,6 +45,14 @@ WindowSize TerminalSize();
 // back false, changing nothing, when the modes cannot be set.
 bool EnterRawMode(std::string_view undo);
 void LeaveRawMode();
+
+// Does what the terminal's driver does when the interrupt, quit or suspend
+// character of the modes saved is typed (Ctrl-C, Ctrl-\, Ctrl-Z as a
+// rule), for `byte` that reached us inside a sequence: the signal goes to
+// the process group in the foreground, whose handlers (ours among them)
+// restore the terminal first. Gives back whether `byte` was one of them;
+// after a stop, it gives back once the process goes on. Only in raw mode.
+bool SignalForTyped(unsigned char byte);
 
 enum class TerminalEvent {
   kInput,    // bytes are there to read

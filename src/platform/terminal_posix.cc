@@ -119,6 +119,21 @@ bool TerminalCanEdit() {
          strcmp(term, "emacs") != 0;
 }
 
+bool TerminalRewraps() {
+  const char* term = getenv("TERM");
+  if (term == nullptr) return true;
+  // Set by terminals that re-wrap, and by tmux, which may run inside one
+  // that does not: what is drawn on is theirs.
+  for (const char* name : {"TMUX", "STY", "VTE_VERSION", "KITTY_WINDOW_ID", "ALACRITTY_WINDOW_ID",
+                           "KONSOLE_VERSION", "WEZTERM_PANE", "TERM_PROGRAM"}) {
+    if (getenv(name) != nullptr) return true;
+  }
+  if (strcmp(term, "st") == 0 || strncmp(term, "st-", 3) == 0) return false;
+  if (getenv("MLTERM") != nullptr) return false;
+  return !(getenv("XTERM_VERSION") != nullptr && strncmp(term, "xterm", 5) == 0 &&
+           strcmp(term, "xterm-kitty") != 0);
+}
+
 WindowSize TerminalSize() {
   struct winsize size {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return {80, 24};
@@ -163,6 +178,27 @@ void LeaveRawMode() {
   }
   sigset_t noted = NotedSignals();
   sigprocmask(SIG_UNBLOCK, &noted, nullptr);
+}
+
+bool SignalForTyped(unsigned char byte) {
+  if (g_raw == 0 || (g_saved_modes.c_lflag & ISIG) == 0) return false;
+  const struct {
+    int index;
+    int signal_number;
+  } kSignalCharacters[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+  for (const auto& character : kSignalCharacters) {
+    cc_t value = g_saved_modes.c_cc[character.index];
+    if (value == _POSIX_VDISABLE || value != byte) continue;
+    // To the whole foreground group, as the driver sends it (git too, where
+    // git runs us as its hook); to this process alone where we are not in it.
+    if (tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+      (void)kill(0, character.signal_number);
+    } else {
+      (void)raise(character.signal_number);
+    }
+    return true;
+  }
+  return false;
 }
 
 TerminalEvent WaitForTerminal(int timeout_ms) {

@@ -7,11 +7,15 @@ namespace gitmsg {
 // called.
 bool TerminalCanEdit() { return false; }
 
+bool TerminalRewraps() { return true; }
+
 WindowSize TerminalSize() { return {80, 24}; }
 
 bool EnterRawMode(std::string_view) { return false; }
 
 void LeaveRawMode() {}
+
+bool SignalForTyped(unsigned char) { return false; }
 
 TerminalEvent WaitForTerminal(int) { return TerminalEvent::kError; }
 

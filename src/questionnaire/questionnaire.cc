@@ -58,8 +58,9 @@ Answer<std::string> AskRequired(const Input& input, std::string_view question,
 }
 
 Answer<std::optional<std::string>> AskOptional(const Input& input,
-                                               std::string_view question) {
-  Reply reply = Ask(input, question);
+                                               std::string_view question,
+                                               const LineOffer* offer) {
+  Reply reply = Ask(input, question, offer);
   if (auto error = EndOfRun(input, reply, false)) return std::move(*error);
   if (reply.text.empty()) return std::nullopt;
   return std::optional<std::string>(std::move(reply.text));
@@ -95,6 +96,18 @@ std::optional<long> ParseNumber(std::string_view answer) {
   return negative ? -value : value;
 }
 
+// What a question offers on Up: the answers recalled for it, chosen by
+// `field` once they are asked for.
+LineOffer RecallOffer(const Input& input, std::vector<std::string> RecalledAnswers::*field) {
+  LineOffer offer;
+  if (input.editor != nullptr && input.recalled) {
+    offer.recalled = [&input, field]() -> const std::vector<std::string>& {
+      return input.recalled().*field;
+    };
+  }
+  return offer;
+}
+
 }  // namespace
 
 const CommitType* SelectType(std::string_view answer) {
@@ -112,7 +125,7 @@ const CommitType* SelectType(std::string_view answer) {
 Answer<const CommitType*> InputType(const Input& input) {
   // Tab completes the catalogue's names, listed only if it is pressed.
   std::vector<std::string> names;
-  LineOffer offer;
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::type);
   if (input.editor != nullptr) {
     offer.words = [&names]() -> const std::vector<std::string>& {
       if (names.empty()) {
@@ -133,7 +146,7 @@ Answer<std::string> InputScope(const Input& input) {
   // Up and Down walk the scopes already used, and Tab completes them; they
   // are asked for once, when one of those keys is first pressed.
   std::optional<std::vector<std::string>> scopes;
-  LineOffer offer;
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::scope);
   if (input.editor != nullptr) {
     offer.walk = true;
     offer.words = [&]() -> const std::vector<std::string>& {
@@ -145,19 +158,23 @@ Answer<std::string> InputScope(const Input& input) {
 }
 
 Answer<std::string> InputSubject(const Input& input) {
-  return AskRequired(input, kSubjectQuestion);
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::subject);
+  return AskRequired(input, kSubjectQuestion, &offer);
 }
 
 Answer<std::optional<std::string>> InputBody(const Input& input) {
-  return AskOptional(input, kBodyQuestion);
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::body);
+  return AskOptional(input, kBodyQuestion, &offer);
 }
 
 Answer<std::optional<std::string>> InputBreakingChange(const Input& input) {
-  return AskOptional(input, kBreakingChangeQuestion);
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::breaking_change);
+  return AskOptional(input, kBreakingChangeQuestion, &offer);
 }
 
 Answer<std::optional<std::string>> InputCloses(const Input& input) {
-  return AskOptional(input, kClosesQuestion);
+  LineOffer offer = RecallOffer(input, &RecalledAnswers::closes);
+  return AskOptional(input, kClosesQuestion, &offer);
 }
 
 void NewLine() { Out("\n"); }

@@ -4,8 +4,9 @@
 // Each question prints its text on standard output, reads one line, trims it
 // and prints one "\n". The line comes from the reader of standard input, or,
 // on a terminal that edits, from the line editor, which shows the question
-// as its prompt; there Tab completes a type's name at the type question, and
-// Up, Down and Tab offer the scopes already used at the scope question. A
+// as its prompt; there Tab completes a type's name at the type question,
+// Up and Down walk the answers recalled for each question, and at the scope
+// question then the scopes already used, which Tab completes. A
 // required question asks again after an unusable answer; an optional one
 // takes an empty answer as absent.
 // A question gives back an error when the input cannot give answers any
@@ -60,6 +61,17 @@ const CommitType* SelectType(std::string_view answer);
 template <typename T>
 using Answer = std::variant<T, Error>;
 
+// Answers given before, for each question, nearest first: offered on Up
+// before anything else the question offers.
+struct RecalledAnswers {
+  std::vector<std::string> type;
+  std::vector<std::string> scope;
+  std::vector<std::string> subject;
+  std::vector<std::string> body;
+  std::vector<std::string> breaking_change;
+  std::vector<std::string> closes;
+};
+
 // Where the answers come from.
 struct Input {
   // Lines from `reader` alone, as from a pipe or a file. Not explicit: a
@@ -73,6 +85,9 @@ struct Input {
   // The scopes to offer, newest first. Called at most once per scope
   // question, and only when a key asks for them.
   std::function<std::vector<std::string>()> scopes;
+  // The answers to recall on Up. Called only when Up or Down is first
+  // pressed at a question; the caller keeps what it gave for the next.
+  std::function<const RecalledAnswers&()> recalled;
 };
 
 Answer<const CommitType*> InputType(const Input& input);

@@ -24,6 +24,16 @@ size_t WholeClusters(std::string_view word, size_t length) {
   return boundary;
 }
 
+// A tab is drawn as the spaces it stands for; other controls never reach
+// the terminal.
+bool IsRecallable(std::string_view line) {
+  std::string tabless;
+  for (char c : line) {
+    if (c != '\t') tabless += c;
+  }
+  return IsOfferable(tabless) && !Trim(line).empty();
+}
+
 }  // namespace
 
 Completion Complete(std::string_view typed, const std::vector<std::string>& words) {
@@ -55,6 +65,19 @@ bool IsOfferable(std::string_view word) {
     word.remove_prefix(character.width);
   }
   return true;
+}
+
+std::vector<std::string> WalkedLines(const std::vector<std::string>& recalled,
+                                     const std::vector<std::string>& words) {
+  std::vector<std::string> lines;
+  auto add = [&lines](const std::string& line) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+  };
+  for (const std::string& line : recalled) {
+    if (IsRecallable(line)) add(line);
+  }
+  for (const std::string& word : words) add(word);
+  return lines;
 }
 
 }  // namespace gitmsg

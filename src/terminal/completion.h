@@ -23,4 +23,9 @@ Completion Complete(std::string_view typed, const std::vector<std::string>& word
 // empty, valid UTF-8, and free of control characters.
 bool IsOfferable(std::string_view word);
 
+// The lines Up walks, nearest first: the recalled lines that are offerable
+// or hold tabs besides, then the words, each line once.
+std::vector<std::string> WalkedLines(const std::vector<std::string>& recalled,
+                                     const std::vector<std::string>& words);
+
 }  // namespace gitmsg

@@ -34,21 +34,28 @@ std::string CompleteWord(EditState& state) {
   // the question and the answer are drawn again below.
   std::string bytes = DrawLine(state, true);
   bytes += LeaveLine(LayOut(state.prompt, state.model.text(), {}, state.columns));
+  bytes += kAutowrapOn;  // the list wraps as the terminal wraps it
   for (size_t i = 0; i < completion.list.size(); ++i) {
     if (i > 0) bytes += "  ";
     bytes += completion.list[i];
   }
   bytes += "\r\n";
+  bytes += kAutowrapOff;
   state.screen.Forget();
   return bytes;
 }
 
 void Walk(EditState& state, int step) {
-  if (state.offer == nullptr || !state.offer->walk || Words(state).empty()) return;
+  if (state.offer == nullptr) return;
   std::vector<std::string>& walked = state.walked;
   if (walked.empty()) {
+    static const std::vector<std::string> kNone;
+    const LineOffer& offer = *state.offer;
+    const std::vector<std::string>& recalled = offer.recalled ? offer.recalled() : kNone;
+    std::vector<std::string> lines = WalkedLines(recalled, offer.walk ? Words(state) : kNone);
+    if (lines.empty()) return;
     walked.push_back(state.model.text());
-    walked.insert(walked.end(), state.words.begin(), state.words.end());
+    walked.insert(walked.end(), lines.begin(), lines.end());
   }
   size_t& at = state.walk_at;
   if ((step < 0 && at == 0) || (step > 0 && at + 1 >= walked.size())) return;

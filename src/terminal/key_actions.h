@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "terminal/line_editor.h"
 #include "terminal/line_model.h"
 #include "terminal/screen.h"

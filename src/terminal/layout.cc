@@ -86,10 +86,12 @@ class Pen {
       MakeRoom(glyph.width);
       if (layout_.row_starts.size() == static_cast<size_t>(row_)) {
         layout_.row_starts.push_back(layout_.drawn.size());
+        layout_.row_widths.push_back(0);
       }
     }
     layout_.drawn += glyph.bytes;
     column_ += glyph.width;
+    if (glyph.width > 0) layout_.row_widths.back() = column_;
     if (column_ == columns_) {
       ++row_;
       column_ = 0;
@@ -99,7 +101,7 @@ class Pen {
   int columns_;
   int row_ = 0;
   int column_ = 0;
-  Layout layout_{{}, {0}, {}, {}};
+  Layout layout_{{}, {0}, {0}, {}, {}};
 };
 
 }  // namespace

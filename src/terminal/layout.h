@@ -32,6 +32,8 @@ struct Layout {
   // entry per row that holds something (a row that ends the text exactly
   // full is followed by no entry).
   std::vector<size_t> row_starts;
+  // The columns written on each of those rows.
+  std::vector<int> row_widths;
   // Where the cursor stands at each of the answer's boundaries given, in
   // their order.
   std::vector<ScreenPosition> positions;

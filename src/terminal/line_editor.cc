@@ -10,8 +10,11 @@
 namespace gitmsg {
 namespace {
 
-constexpr const char* kPasteOn = "\x1b[?2004h";
-constexpr const char* kPasteOff = "\x1b[?2004l";
+// Bracketed paste on and autowrap off while a line is edited
+// (terminal/screen.h says why), and the two undone: on every way out,
+// through raw mode's undo.
+constexpr const char* kModesOn = "\x1b[?2004h\x1b[?7l";
+constexpr const char* kModesOff = "\x1b[?2004l\x1b[?7h";
 // How long an ESC waits for the rest of a key before it is the Escape key
 // alone. Sequences from a terminal arrive together; this only has to cover
 // a slow link between their bytes.
@@ -29,11 +32,14 @@ void WriteOutput(const KeyAction& action) {
 }
 
 // Leaves the cursor where a terminal's own echo would have: after Enter at
-// the start of the next row; after Ctrl-D right after the prompt.
+// the start of the next row; after Ctrl-D right after the prompt. The line
+// is drawn a last time as output is, wrapped by the terminal.
 void Finish(EditState& state, EditStep how) {
   if (how == EditStep::kEndOfInput) state.model = LineModel();
-  std::string bytes = DrawLine(state, true);
-  Layout layout = LayOut(state.prompt, state.model.text(), {}, state.columns);
+  const std::string& text = state.model.text();
+  Layout layout = LayOut(state.prompt, text, {text.size()}, state.columns);
+  std::string bytes = kAutowrapOn;
+  bytes += state.screen.Draw(layout, layout.positions.front(), state.rows, true);
   bytes += how == EditStep::kEnter ? LeaveLine(layout) : BackToRowEnd(layout, state.columns);
   Out(bytes);
 }
@@ -52,16 +58,14 @@ bool HandleEvent(EditState& state, TerminalEvent event) {
       break;
     case TerminalEvent::kResized: {
       TakeWindowSize(state);
-      Layout layout =
-          LayOut(state.prompt, state.model.text(), {state.model.cursor()}, state.columns);
-      state.screen.Rewrapped(layout.positions.front());
+      state.screen.Resized(state.columns, TerminalRewraps());
       break;
     }
     case TerminalEvent::kResumed:
       // Stopped, the shell had the terminal; the line goes on below
       // whatever it printed.
-      if (!EnterRawMode(kPasteOff)) return false;
-      Out(kPasteOn);
+      if (!EnterRawMode(kModesOff)) return false;
+      Out(kModesOn);
       TakeWindowSize(state);
       state.screen.Forget();
       break;
@@ -74,6 +78,8 @@ ReadEnd EditUntilEnd(EditState& state) {
   for (;;) {
     bool changed = false;
     while (std::optional<Key> key = state.keys.Next()) {
+      // Ctrl-C, Ctrl-\ and Ctrl-Z sent as sequences act as typed bytes would.
+      if (key->control != 0 && SignalForTyped(key->control)) continue;
       KeyAction action = ApplyKey(state, *key);
       WriteOutput(action);
       EditStep step = action.step;
@@ -118,7 +124,7 @@ ReadEnd LineEditor::ReadLine(std::string_view prompt, const LineOffer& offer,
   try {
     end = ReadLineOrThrow(prompt, offer, line);
   } catch (const std::bad_alloc&) {
-    Out(kPasteOff);
+    Out(kModesOff);
     LeaveRawMode();
     std::string().swap(line);
   }
@@ -137,13 +143,13 @@ ReadEnd LineEditor::ReadLineOrThrow(std::string_view prompt, const LineOffer& of
   state.offer = &offer;
   state.words_loaded = false;
   state.walk_at = 0;
-  if (!EnterRawMode(kPasteOff)) return ReadEnd::kError;
-  Out(kPasteOn);
+  if (!EnterRawMode(kModesOff)) return ReadEnd::kError;
+  Out(kModesOn);
   state.screen.Forget();
   TakeWindowSize(state);
   Out(DrawLine(state));
   ReadEnd end = EditUntilEnd(state);
-  Out(kPasteOff);
+  Out(kModesOff);
   LeaveRawMode();
   if (end == ReadEnd::kNewline) line = state.model.text();
   return end;

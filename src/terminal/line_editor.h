@@ -3,10 +3,10 @@
 //
 // LineEditor reads keys from the terminal on standard input and draws the
 // prompt and the answer on standard output, with the emacs keys of a shell
-// line (the README lists them). It knows a prompt, words to complete and a
+// line (the manual lists them). It knows a prompt, words to complete and a
 // list to walk, and nothing of what the answer is for: Tab completes the
-// text before the cursor from the words, and, where the caller asks for it,
-// Up and Down walk them.
+// text before the cursor from the words, and Up and Down walk the lines
+// recalled and, where the caller asks for it, the words.
 //
 // The terminal is in raw mode only while a line is read, with bracketed
 // paste on; both are undone before ReadLine gives back, and on the signals
@@ -31,9 +31,15 @@ namespace gitmsg {
 // that costs something to make is made only when wanted. Words that are not
 // valid UTF-8, or that hold a control character, are not offered. Without
 // `words`, Tab, Up and Down do nothing.
+//
+// `recalled` gives answers given before, nearest first, which Up and Down
+// walk before `words`; it too is called only when Up or Down first needs
+// it. A recalled line may hold tabs, but nothing that is not valid UTF-8 or
+// holds another control character. A line comes once in the walk.
 struct LineOffer {
   std::function<const std::vector<std::string>&()> words;
   bool walk = false;  // Up and Down walk `words`
+  std::function<const std::vector<std::string>&()> recalled;
 };
 
 struct EditState;

@@ -30,7 +30,8 @@ std::string CursorForward(int columns) {
   return columns > 0 ? Sequence(columns, 'C') : std::string();
 }
 
-std::string Screen::Draw(const Layout& layout, ScreenPosition cursor, int window_rows) {
+std::string Screen::Draw(const Layout& layout, ScreenPosition cursor, int window_rows,
+                         bool as_output) {
   std::string bytes = "\r";
   if (drawn_) bytes += CursorUp(cursor_row_);
   bytes += kEraseBelow;
@@ -40,14 +41,16 @@ std::string Screen::Draw(const Layout& layout, ScreenPosition cursor, int window
   top_ = FirstRow(drawn_ ? top_ : 0, cursor.row, rows, window);
   int bottom = std::min(rows, top_ + window) - 1;
   int last_text_row = std::min(bottom, TextRows(layout) - 1);
-  if (top_ <= last_text_row) {
-    size_t from = layout.row_starts[static_cast<size_t>(top_)];
-    size_t to = last_text_row + 1 < TextRows(layout)
-                    ? layout.row_starts[static_cast<size_t>(last_text_row + 1)]
-                    : layout.drawn.size();
+  widths_.clear();
+  for (int row = top_; row <= last_text_row; ++row) {
+    if (row > top_ && !as_output) bytes += "\r\n";
+    size_t from = layout.row_starts[static_cast<size_t>(row)];
+    size_t to = row + 1 < TextRows(layout) ? layout.row_starts[static_cast<size_t>(row + 1)]
+                                           : layout.drawn.size();
     bytes.append(layout.drawn, from, to - from);
+    widths_.push_back(layout.row_widths[static_cast<size_t>(row)]);
   }
-  // Now on the last row written, perhaps waiting at its end: a carriage
+  // Now on the last row written, perhaps at its last column: a carriage
   // return makes the column known without moving to another row.
   int row = std::max(last_text_row, top_);
   bytes += "\r";
@@ -56,6 +59,7 @@ std::string Screen::Draw(const Layout& layout, ScreenPosition cursor, int window
   bytes += CursorForward(cursor.column);
   drawn_ = true;
   cursor_row_ = cursor.row - top_;
+  cursor_column_ = cursor.column;
   return bytes;
 }
 
@@ -65,10 +69,26 @@ void Screen::Forget() {
   cursor_row_ = 0;
 }
 
-void Screen::Rewrapped(ScreenPosition cursor) {
-  if (!drawn_) return;
-  // Rows above the first one drawn are not ours to come back to.
-  cursor_row_ = std::max(0, cursor.row - top_);
+void Screen::Resized(int columns, bool rewraps) {
+  if (!drawn_ || !rewraps) return;
+  columns = std::max(columns, 1);
+  auto width_of = [this](int row) {
+    return static_cast<size_t>(row) < widths_.size() ? widths_[static_cast<size_t>(row)] : 0;
+  };
+  int rows_above = 0;
+  for (int row = 0; row < cursor_row_; ++row) {
+    rows_above += std::max(1, (width_of(row) + columns - 1) / columns);
+  }
+  // The cursor goes with the cell it is on; after the row's last character
+  // it stays at the end of the row that character went to, even where that
+  // row is exactly full.
+  int within = cursor_column_ / columns;
+  if (cursor_column_ > 0 && cursor_column_ >= width_of(cursor_row_) &&
+      cursor_column_ % columns == 0) {
+    --within;
+  }
+  cursor_row_ = rows_above + within;
+  cursor_column_ %= columns;
 }
 
 std::string LeaveLine(const Layout& layout) {

@@ -624,7 +624,7 @@ TEST(EditorE2E, OutsideAWorkTree) {
       // git looks for a repository no higher than the test's own folder.
       SetEnv(env, "GIT_CEILING_DIRECTORIES", repo.home());
       RunOptions git;
-      git.args = {"rev-parse", "--show-toplevel"};
+      git.args = {"commit", "--dry-run"};
       git.cwd = folder;
       git.env = env;
       RunResult refused = e2e::Run("/usr/bin/git", git);
@@ -639,7 +639,7 @@ TEST(EditorE2E, OutsideAWorkTree) {
         EXPECT_EQ(ReadFile(errors), refused.err);
         EXPECT_EQ(result.out.find("[1] feat"), std::string::npos) << result.out;
         EXPECT_EQ(result.out.find(kTypeQuestion), std::string::npos) << result.out;
-        EXPECT_EQ(Calls(repo), std::vector<std::string>{"rev-parse --show-toplevel"});
+        EXPECT_EQ(Calls(repo), std::vector<std::string>{"commit --dry-run -uno"});
       } else {
         RunOptions options;
         options.input = "1\napi\nsub\n\n\n\n";

@@ -3,98 +3,18 @@
 // asks on the terminal of the person committing; git's own messages, a run
 // with nobody to ask and the tool's own commits are left alone.
 
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "hook_repo.h"
 #include "tmux_screen.h"
 
 namespace gitmsg::e2e {
 namespace {
-
-constexpr char kHook[] = "#!/bin/sh\nexec git-msg -hook \"$@\"\n";
-constexpr char kGit[] = "/usr/bin/git";
-constexpr char kHelp[] = "# Please enter the commit message for your changes.";
-
-// What a person types at the six questions, and what the commit then holds.
-const std::vector<std::string> kAnswers = {"1\n", "api\n", "add login\n", "\n", "\n", "#3\n"};
-constexpr char kMessage[] = "feat(api): add login\n\nCloses fix #3\n";
-
-// A repository with the hook installed, git-msg first on PATH as `git-msg`
-// (so that `git msg` runs it too), and two editors for git: "copy" keeps a
-// copy of the file it was given in edited(), "add" does that and adds a
-// line, as a person would.
-class HookRepo {
- public:
-  explicit HookRepo(const std::string& hook = kHook) : bin_(repo_.home() + "/bin") {
-    mkdir(bin_.c_str(), 0755);
-    EXPECT_EQ(symlink(GitMsgBinary().c_str(), (bin_ + "/git-msg").c_str()), 0);
-    WriteFile(repo_.path() + "/.git/hooks/prepare-commit-msg", hook, 0755);
-    WriteFile(repo_.home() + "/copy", "#!/bin/sh\ncp \"$1\" \"$HOME/edited\"\n", 0755);
-    WriteFile(repo_.home() + "/add",
-              "#!/bin/sh\ncp \"$1\" \"$HOME/edited\"\necho 'typed in the editor' >>\"$1\"\n", 0755);
-    repo_.Stage("a.txt", "a\n");
-  }
-
-  const TempRepo& repo() const { return repo_; }
-  const std::string& bin() const { return bin_; }
-
-  Environment Env(const std::string& editor = "copy") const {
-    Environment env = repo_.Env();
-    SetEnv(env, "PATH", bin_ + ":" + std::string(getenv("PATH") != nullptr ? getenv("PATH") : ""));
-    SetEnv(env, "GIT_EDITOR", repo_.home() + "/" + editor);
-    return env;
-  }
-
-  // What git gave its editor last; empty if no editor ran.
-  std::string Edited() const { return ReadFile(repo_.home() + "/edited"); }
-  std::string EditMsg() const { return ReadFile(repo_.path() + "/.git/COMMIT_EDITMSG"); }
-
-  // git_commit_* files left beside git's message file or in TMPDIR.
-  std::vector<std::string> Leftovers() const {
-    std::vector<std::string> found = repo_.LeftoverMessageFiles();
-    DIR* dir = opendir((repo_.path() + "/.git").c_str());
-    if (dir == nullptr) return found;
-    while (dirent* entry = readdir(dir)) {
-      if (std::string(entry->d_name).starts_with("git_commit_")) found.emplace_back(entry->d_name);
-    }
-    closedir(dir);
-    return found;
-  }
-
- private:
-  TempRepo repo_;
-  std::string bin_;
-};
-
-// The six questions in order, each answered as it appears.
-void Answer(PtySession& session, const std::vector<std::string>& answers) {
-  const char* questions[] = {kTypeQuestion, kScopeQuestion,          kSubjectQuestion,
-                             kBodyQuestion, kBreakingChangeQuestion, kClosesQuestion};
-  for (size_t i = 0; i < answers.size(); ++i) {
-    ASSERT_TRUE(session.WaitFor(questions[i]))
-        << "never asked: " << questions[i] << "\nthe terminal so far:\n"
-        << session.output();
-    session.Write(answers[i]);
-  }
-}
-
-// How often `needle` shows in `text`; a question is looked for without the
-// space that ends it, which a screen drops from a row's end.
-int Count(const std::string& text, std::string needle) {
-  if (needle.ends_with(' ')) needle.pop_back();
-  int count = 0;
-  for (size_t at = text.find(needle); at != std::string::npos;
-       at = text.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
 
 // `git commit` in tmux, as a person types it: the list and the six
 // questions on the terminal, answers edited with the line editor's keys,
@@ -351,6 +271,10 @@ TEST(HookE2E, FailuresAbortTheCommitWithOneLine) {
       {"no file", "#!/bin/sh\nexec git-msg -hook\n", false, "-hook: missing message file", "\r\n"},
       {"a file that is not there", "#!/bin/sh\nexec git-msg -hook \"$1.gone\"\n", false,
        "open .git/COMMIT_EDITMSG.gone: no such file or directory", "\r\n"},
+      // git gives at most three words; a wrapper that splits a path gives
+      // more.
+      {"more words than git gives", "#!/bin/sh\nexec git-msg -hook \"$@\" a b c\n", false,
+       "-hook: too many arguments: git gives file, source and commit", "\r\n"},
       // A limit of one block on the size of the files it writes, with the
       // signal it would send ignored: the write fails with EFBIG.
       {"a file that cannot be written",

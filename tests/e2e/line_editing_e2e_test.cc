@@ -204,14 +204,17 @@ TEST(LineEditingE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
   screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
-  // The work tree was checked, the scopes were read once by the git that
-  // commits, in UTF-8 whatever the repository's log encoding, then it
-  // committed.
+  // git was asked whether there is anything to commit, the scopes were read once by the git that
+  // commits, in UTF-8 whatever the repository's log encoding, at the first
+  // Up HEAD's message and the path of COMMIT_EDITMSG (for answers to
+  // recall), then it committed.
   std::vector<std::string> calls = Calls(repo);
-  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
-  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
-  EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
+  ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[1];
+  EXPECT_TRUE(calls[2].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[2];
+  EXPECT_EQ(calls[3], "rev-parse --git-path COMMIT_EDITMSG");
+  EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }
 
 TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
@@ -223,10 +226,11 @@ TEST(LineEditingE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
   screen.Play(SixAnswers({{"fe", "Tab", "Enter"}, {"api", "Enter"}, {"sub", "Enter"},
                           {"Enter"}, {"Enter"}, {"Enter"}}));
   EXPECT_EQ(screen.Wait().exit_code, 0);
-  // The work tree is checked, then git commits: the log is never read.
+  // git is asked whether there is anything to commit, then it commits:
+  // the log is never read.
   std::vector<std::string> calls = Calls(repo);
   ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
   EXPECT_TRUE(calls[1].starts_with("commit -F ")) << calls[1];
 }
 
@@ -248,59 +252,86 @@ TEST(LineEditingE2E, WithoutCommitsUpAndTabDoNothing) {
       << result.out;
 }
 
-// Ctrl-C while an answer is typed: the run ends by the signal, with the
-// terminal's modes as they were and nothing committed or left behind.
+// Ctrl-C while an answer is typed, as the byte the terminal's driver turns
+// into the signal and as the sequences of xterm's modifyOtherKeys and of
+// the CSI u form, where no such byte comes; Ctrl-\ likewise: the run ends by
+// the signal, with the terminal's modes as they were (autowrap back on)
+// and nothing committed or left behind.
 TEST(LineEditingE2E, CtrlCEndsTheRunAndRestoresTheTerminal) {
-  TempRepo repo;
-  repo.Stage("a.txt", "a\n");
-  PtySession session(GitMsgBinary(), {}, repo.path(), TerminalEnv(repo, "screen"));
-  ASSERT_TRUE(session.WaitFor(kTypeQuestion)) << session.output();
-  session.Write("1\r");
-  ASSERT_TRUE(session.WaitFor(kScopeQuestion)) << session.output();
-  session.Write("核心");
-  ASSERT_TRUE(session.WaitFor("核心")) << session.output();
-  session.Write("\x03");
-  RunResult result = session.Wait();
-  EXPECT_EQ(result.signal, SIGINT) << session.output();
-  termios modes{};
-  ASSERT_EQ(tcgetattr(session.master(), &modes), 0);
-  EXPECT_NE(modes.c_lflag & ICANON, 0u);
-  EXPECT_NE(modes.c_lflag & ECHO, 0u);
-  EXPECT_FALSE(repo.HasCommit());
-  EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
+  struct Case {
+    const char* name;
+    std::string sent;
+    int signal_number;
+  } cases[] = {
+      {"Ctrl-C", "\x03", SIGINT},
+      {"Ctrl-C, modifyOtherKeys", "\x1b[27;5;99~", SIGINT},
+      {"Ctrl-C, CSI u", "\x1b[99;5u", SIGINT},
+      {"Ctrl-\\, modifyOtherKeys", "\x1b[27;5;92~", SIGQUIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempRepo repo;
+    repo.Stage("a.txt", "a\n");
+    PtySession session(GitMsgBinary(), {}, repo.path(), TerminalEnv(repo, "screen"));
+    ASSERT_TRUE(session.WaitFor(kTypeQuestion)) << session.output();
+    session.Write("1\r");
+    ASSERT_TRUE(session.WaitFor(kScopeQuestion)) << session.output();
+    session.Write("核心");
+    ASSERT_TRUE(session.WaitFor("核心")) << session.output();
+    session.Write(c.sent);
+    RunResult result = session.Wait();
+    EXPECT_EQ(result.signal, c.signal_number) << session.output();
+    termios modes{};
+    ASSERT_EQ(tcgetattr(session.master(), &modes), 0);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u);
+    EXPECT_NE(modes.c_lflag & ECHO, 0u);
+    std::string output = session.output();
+    EXPECT_GT(output.rfind("\x1b[?7h"), output.rfind("\x1b[?7l")) << output;
+    EXPECT_FALSE(repo.HasCommit());
+    EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
+  }
 }
 
 // Ctrl-Z in a shell with job control, then fg, and a window that narrows
 // while an answer is typed: the question and the answer so far are drawn
-// again, and typing goes on where it was.
+// again, and typing goes on where it was. Ctrl-Z as its byte, and as
+// xterm's modifyOtherKeys sends it.
 TEST(LineEditingE2E, SuspendAndResizeRedrawTheLine) {
-  TempRepo repo;
-  repo.Stage("a.txt", "a\n");
-  Environment env = TerminalEnv(repo, "screen");
-  SetEnv(env, "PS1", std::string("$ "));
-  TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}, repo.path(), env,
-                    80);
-  screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}},
-               {kTypeQuestion, 1, {"1", "Enter"}},
-               {kScopeQuestion, 1, {"核心ab", "Left"}},
-               {std::string(kScopeQuestion) + "核心ab", 1, {"C-z"}}});
-  ASSERT_TRUE(screen.WaitFor("Stopped")) << screen.Screen();
-  screen.Keys({"fg", "Enter"});
-  // The shell prints the command it resumes, then the line comes back.
-  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心ab", 2)) << screen.Screen();
-  screen.Keys({"X"});
-  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXb")) << screen.Screen();
-  screen.Resize(40);
-  screen.Keys({"Y"});
-  ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXYb")) << screen.Screen();
-  screen.Keys({"Enter"});
-  screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-               {kBodyQuestion, 1, {"Enter"}},
-               {kBreakingChangeQuestion, 1, {"Enter"}},
-               {kClosesQuestion, 1, {"Enter"}},
-               {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(核心aXYb): sub\n");
+  for (bool as_sequence : {false, true}) {
+    SCOPED_TRACE(as_sequence ? "modifyOtherKeys" : "the byte");
+    TempRepo repo;
+    repo.Stage("a.txt", "a\n");
+    Environment env = TerminalEnv(repo, "screen");
+    SetEnv(env, "PS1", std::string("$ "));
+    TmuxScreen screen({"/bin/bash", "--norc", "--noprofile", "+o", "history", "-i"}, repo.path(),
+                      env, 80);
+    screen.Play({{"$", 1, {GitMsgBinary(), "Enter"}},
+                 {kTypeQuestion, 1, {"1", "Enter"}},
+                 {kScopeQuestion, 1, {"核心ab", "Left"}}});
+    ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心ab")) << screen.Screen();
+    if (as_sequence) {
+      screen.Bytes("\x1b[27;5;122~");
+    } else {
+      screen.Keys({"C-z"});
+    }
+    ASSERT_TRUE(screen.WaitFor("Stopped")) << screen.Screen();
+    screen.Keys({"fg", "Enter"});
+    // The shell prints the command it resumes, then the line comes back.
+    ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心ab", 2)) << screen.Screen();
+    screen.Keys({"X"});
+    ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXb")) << screen.Screen();
+    screen.Resize(40);
+    screen.Keys({"Y"});
+    ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXYb")) << screen.Screen();
+    screen.Keys({"Enter"});
+    screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
+                 {kBodyQuestion, 1, {"Enter"}},
+                 {kBreakingChangeQuestion, 1, {"Enter"}},
+                 {kClosesQuestion, 1, {"Enter"}},
+                 {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
+    EXPECT_EQ(screen.Wait().exit_code, 0);
+    EXPECT_EQ(repo.StoredMessage(), "feat(核心aXYb): sub\n");
+  }
 }
 
 // Where the editor is not used, or has no terminal description or no
@@ -310,6 +341,7 @@ TEST(LineEditingE2E, OtherTerminalsAndLocales) {
   // no type, so the list comes again.
   {
     TempRepo repo;
+    repo.Stage("a.txt", "a\n");
     TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "dumb"), 80);
     screen.Play({{kTypeQuestion, 1, {"fe", "Tab", "Enter"}}});
     EXPECT_TRUE(screen.WaitFor(kTypeQuestion, 2)) << screen.Screen();

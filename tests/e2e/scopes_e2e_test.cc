@@ -164,11 +164,15 @@ TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
   screen.Play(SubjectOnwards());
   EXPECT_EQ(screen.Wait().exit_code, 0);
   EXPECT_EQ(repo.StoredMessage(), "feat(api): sub\n");
+  // The answers to recall are read once per run, at the first Up; the
+  // scopes once per question that asks for them.
   std::vector<std::string> calls = Calls(repo);
-  ASSERT_EQ(calls.size(), 3u) << testing::PrintToString(calls);
-  EXPECT_EQ(calls[0], "rev-parse --show-toplevel");
-  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log ")) << calls[1];
-  EXPECT_TRUE(calls[2].starts_with("commit -F ")) << calls[2];
+  ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[1];
+  EXPECT_EQ(calls[2], "rev-parse --git-path COMMIT_EDITMSG");
+  EXPECT_TRUE(calls[3].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[3];
+  EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }
 
 }  // namespace

@@ -217,7 +217,11 @@ TEST(TerminalModesE2E, BracketedPasteOnlyWhileAnAnswerIsRead) {
   const std::string& output = session.output();
   std::vector<std::pair<std::string, std::string>> needles = {{"\x1b[?2004h", "on"},
                                                               {"\x1b[?2004l", "off"}};
-  for (int i = 0; i < 6; ++i) needles.push_back({questions[i], std::string(1, 'Q') + "123456"[i]});
+  for (int i = 0; i < 6; ++i) {
+    std::string label = "Q";  // appended: "Q" + text trips g++ 12's false -Wrestrict at -O3
+    label += std::to_string(i + 1);
+    needles.push_back({questions[i], label});
+  }
   std::string order;
   std::string last;
   for (size_t at = 0; at < output.size(); ++at) {

@@ -22,7 +22,7 @@
 #include "fuzz_check.h"
 #include "text/unicode.h"
 #include "terminal/key_actions.h"
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "terminal/layout.h"
 #include "terminal/line_editor.h"
 #include "terminal/line_model.h"

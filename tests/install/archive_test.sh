@@ -1,8 +1,9 @@
 # The release archive (cmake/make_archive.cmake) of the fully static Release
 # build: one top folder laid out as a prefix, files owned by root with fixed
 # modes and the time SOURCE_DATE_EPOCH gives, and a SHA256SUMS that
-# sha256sum accepts. Unpacked into a prefix, the binary runs, and man and
-# git find its manual through PATH alone.
+# sha256sum accepts, one for all the release files of its folder. Unpacked
+# into a prefix, the binary runs, man and git find its manual through PATH
+# alone, and NOTICES holds the notice of every library the link map names.
 source "$(dirname "$0")/lib.sh"
 
 if [[ $FULLY_STATIC != ON ]]; then
@@ -15,9 +16,13 @@ epoch=1000000000
 out="$scratch/out"
 mkdir "$out"
 status=0
-SOURCE_DATE_EPOCH=$epoch "$CMAKE" -DBUILD_DIR="$BUILD_DIR" -DSOURCE_DIR="$SOURCE_DIR" \
-  -DNAME="$ARCHIVE_NAME" -DOUTPUT_DIR="$out" -DFULLY_STATIC=ON \
-  -P "$SOURCE_DIR/cmake/make_archive.cmake" >"$scratch/make.log" 2>&1 || status=$?
+# pack OUTPUT_DIR: packs the archive into OUTPUT_DIR.
+pack() {
+  SOURCE_DATE_EPOCH=$epoch "$CMAKE" -DBUILD_DIR="$BUILD_DIR" -DSOURCE_DIR="$SOURCE_DIR" \
+    -DNAME="$ARCHIVE_NAME" -DOUTPUT_DIR="$1" -DFULLY_STATIC=ON \
+    -DSTATIC_PACKAGES="$STATIC_PACKAGES" -P "$SOURCE_DIR/cmake/make_archive.cmake"
+}
+pack "$out" >"$scratch/make.log" 2>&1 || status=$?
 expect_eq "make_archive.cmake: exit status; it said:"$'\n'"$(cat "$scratch/make.log")" "$status" 0
 archive="$out/$ARCHIVE_NAME.tar.gz"
 [[ -f $archive ]] || { fail "no $archive; made: $(ls "$out")"; finish; }
@@ -44,6 +49,7 @@ drwxr-xr-x share/doc/git-msg/
 -rw-r--r-- share/doc/git-msg/CHANGELOG.md
 -rw-r--r-- share/doc/git-msg/INSTALL
 -rw-r--r-- share/doc/git-msg/LICENSE
+-rw-r--r-- share/doc/git-msg/NOTICES
 -rw-r--r-- share/doc/git-msg/changelog.gz
 -rw-r--r-- share/doc/git-msg/copyright
 drwxr-xr-x share/man/
@@ -54,6 +60,26 @@ drwxr-xr-x share/zsh/site-functions/
 -rw-r--r-- share/zsh/site-functions/_git-msg
 EOF
 )"
+
+# Packed beside the other release files of a folder (another build's
+# archive, the .deb), the archive gets its line in the one SHA256SUMS that
+# names them all, in name order; a line for a file that is gone is dropped,
+# and a file that is no release file gets none.
+beside="$scratch/beside"
+mkdir "$beside"
+echo deb >"$beside/git-msg_${VERSION}_amd64.deb"
+echo zip >"$beside/git-msg-$VERSION-x86_64-windows.zip"
+echo notes >"$beside/notes.txt"
+printf '%064d  git-msg-0.0.1-x86_64-linux.tar.gz\n' 0 >"$beside/SHA256SUMS"
+status=0
+pack "$beside" >"$scratch/make.log" 2>&1 || status=$?
+expect_eq "make_archive.cmake beside others: exit status; it said:"$'\n'"$(cat "$scratch/make.log")" "$status" 0
+status=0
+(cd "$beside" && sha256sum -c SHA256SUMS) >"$scratch/sums.log" 2>&1 || status=$?
+expect_eq "sha256sum -c SHA256SUMS beside others: exit status" "$status" 0
+expect_eq "sha256sum -c SHA256SUMS beside others" "$(cat "$scratch/sums.log")" \
+  "$(printf '%s: OK\n' "$ARCHIVE_NAME.tar.gz" "git-msg-$VERSION-x86_64-windows.zip" \
+    "git-msg_${VERSION}_amd64.deb" | LC_ALL=C sort)"
 
 # Installing is unpacking into a prefix.
 prefix="$scratch/prefix"
@@ -68,6 +94,28 @@ expect_contains "bin/git-msg -h" "$(cat "$scratch/usage")" "  -author"
 for file in LICENSE CHANGELOG.md; do
   cmp -s "$prefix/share/doc/git-msg/$file" "$SOURCE_DIR/$file" || fail "the archive's $file is not $file"
 done
+# The notices: each library that the link map names has its section, the
+# LGPL's text (glibc) and the GCC Runtime Library Exception are there, and
+# the check fails on NOTICES without utf8proc's section.
+notices="$prefix/share/doc/git-msg/NOTICES"
+check=$SOURCE_DIR/tests/install/notices_check.sh
+status=0
+sh "$check" "$BINARY.map" "$notices" "$BUILD_DIR" >"$scratch/notices.log" 2>&1 || status=$?
+expect_eq "notices_check.sh: exit status; it said:"$'\n'"$(cat "$scratch/notices.log")" "$status" 0
+for library in libc.a libstdc++.a libgcc.a libutf8proc.a; do
+  grep -q "/$library (" "$scratch/notices.log" || fail "the link map names no $library"
+done
+notices_text=$(cat "$notices")
+expect_contains "NOTICES" "$notices_text" "GNU LESSER GENERAL PUBLIC LICENSE"$'\n'"                       Version 2.1"
+expect_contains "NOTICES" "$notices_text" "GCC RUNTIME LIBRARY EXCEPTION"
+expect_contains "NOTICES" "$notices_text" "Source package: utf8proc "
+awk '/^Source package: utf8proc / { skip = 1 } /^=+$/ { skip = 0 } !skip' "$notices" >"$scratch/NOTICES"
+status=0
+sh "$check" "$BINARY.map" "$scratch/NOTICES" "$BUILD_DIR" >"$scratch/notices.log" 2>&1 || status=$?
+expect_eq "notices_check.sh without utf8proc's notice: exit status" "$status" 1
+expect_contains "notices_check.sh without utf8proc's notice" "$(cat "$scratch/notices.log")" \
+  "libutf8proc.a (libutf8proc-dev:"
+
 install_text=$(cat "$prefix/share/doc/git-msg/INSTALL")
 expect_contains "INSTALL" "$install_text" "tar -xzf $ARCHIVE_NAME.tar.gz -C ~/.local --strip-components=1"
 [[ $install_text != *@* ]] || fail "INSTALL has a placeholder left: $(grep @ <<<"$install_text")"

@@ -5,7 +5,8 @@
 # (the project's), the CMAKE and CPACK programs, CXX (the C++ compiler),
 # PACKAGE_CONFIGURATION (1 when the build is configured as the shipped
 # Debian package is), ARCHIVE_NAME (the release archive's, without .tar.gz)
-# and FULLY_STATIC (ON when git-msg is linked statically, libc included).
+# FULLY_STATIC (ON when git-msg is linked statically, libc included) and
+# STATIC_PACKAGES (GIT_MSG_STATIC_PACKAGES, with commas).
 set -euo pipefail
 
 failures=0

@@ -4,7 +4,7 @@
 # The gate a .deb must pass before it ships. lintian, Debian's own checker,
 # runs with info and pedantic tags shown and overridden tags shown too; the
 # gate fails on any error or warning, and on any info, pedantic or
-# overridden tag that NOTES (doc/DEVELOPMENT.md) does not explain on a line
+# overridden tag that NOTES (doc/RELEASING.md) does not explain on a line
 # of its own, "- `tag`: " and the reason. It prints what lintian said and
 # why it failed, and exits with 0 when the package passes, 1 when not.
 set -uo pipefail

@@ -198,9 +198,9 @@ done
 
 # lintian, Debian's own checker, with info, pedantic and overridden tags
 # shown: no error or warning, and every other tag explained in
-# doc/DEVELOPMENT.md (tests/install/lintian_gate.sh).
+# doc/RELEASING.md (tests/install/lintian_gate.sh).
 gate=$SOURCE_DIR/tests/install/lintian_gate.sh
-notes=$SOURCE_DIR/doc/DEVELOPMENT.md
+notes=$SOURCE_DIR/doc/RELEASING.md
 status=0
 bash "$gate" "$deb" "$notes" >"$scratch/lintian.log" 2>&1 || status=$?
 expect_eq "lintian gate: exit status; it said:"$'\n'"$(cat "$scratch/lintian.log")" "$status" 0

@@ -33,6 +33,8 @@ std::string Describe(const std::variant<HookPlan, Error>& plan) {
 }
 
 TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
+  const std::string kTooMany =
+      "-hook: too many arguments: git gives file, source and commit";
   struct Case {
     std::vector<std::string_view> arguments;
     std::string want;
@@ -54,6 +56,10 @@ TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
       {{}, "error: -hook: missing message file"},
       {{""}, "error: -hook: missing message file"},
       {{"", "template"}, "error: -hook: missing message file"},
+      // More words than git gives: a wrapper split a path at its spaces.
+      {{"/lh", "sp/.git/COMMIT_EDITMSG", "commit", "HEAD"}, "error: " + kTooMany},
+      {{"a", "b", "c", "d", "e"}, "error: " + kTooMany},
+      {{"a b/.git/COMMIT_EDITMSG", "commit", "HEAD"}, "leave"},
   };
   for (const Case& c : cases) {
     std::string trace;
@@ -64,45 +70,6 @@ TEST(PlanHookTest, AsksOnlyWhereGitHasNoMessage) {
   auto missing = PlanHook({});
   ASSERT_TRUE(std::holds_alternative<Error>(missing));
   EXPECT_EQ(std::get<Error>(missing).message, "-hook: missing message file");
-}
-
-TEST(HoldsNoTextTest, SeesOnlyBlankAndCommentLinesAboveTheScissors) {
-  const std::string scissors = " ------------------------ >8 ------------------------\n";
-  const std::string cut_short = scissors.substr(0, scissors.size() - 2);
-  struct Case {
-    std::string content;
-    std::string_view comment_setting;
-    bool want;
-  };
-  const Case cases[] = {
-      {"", "", true},
-      {"\n# Please enter the commit message\n#\n# On branch main\n", "", true},
-      {" \t\r\n\n#\n", "", true},
-      {"# template\n\n# help\n", "#", true},
-      {"Fix: \n# help\n", "", false},
-      {"# help\ntext without a line end", "", false},
-      // A comment starts at the start of its line.
-      {" # indented\n", "", false},
-      {"\v\n", "", false},
-      {"; help\n", "", false},
-      {"; help\n;\n", ";", true},
-      {"# not a comment here\n; help\n", ";", false},
-      {"// help\n", "//", true},
-      {"/ help\n", "//", false},
-      {"#a\n;b\n@c\n!d\n$e\n%f\n^g\n&h\n|i\n:j\n\n", "auto", true},
-      {"*x\n", "auto", false},
-      // Below the scissors line git ignores everything, -v's diff too.
-      {"# help\n#" + scissors + "diff --git a/a b/a\n+added\n", "", true},
-      {";" + scissors + "diff --git a/a b/a\n", ";", true},
-      {"%" + scissors + "diff --git a/a b/a\n", "auto", true},
-      {";" + scissors + "diff --git a/a b/a\n", "", false},
-      {"text\n#" + scissors, "", false},
-      {"#" + cut_short + "\ndiff\n", "", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "[" << c.comment_setting << "] " << c.content);
-    EXPECT_EQ(HoldsNoText(c.content, c.comment_setting), c.want);
-  }
 }
 
 std::string Joined(const HookFile& file) {

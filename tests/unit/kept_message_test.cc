@@ -106,7 +106,7 @@ TEST(KeptMessageHintTest, NamesTheFileAndTheCommandThatCommitsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + (c.amend ? " amend" : "") + (c.sign ? " sign" : ""));
-    EXPECT_EQ(KeptMessageHint(c.path, c.amend, c.sign), c.want);
+    EXPECT_EQ(KeptMessageHint(c.path, CommitFlags{c.amend, c.sign}), c.want);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "text/unicode.h"
 
 namespace gitmsg {
@@ -24,11 +24,12 @@ void SetLine(LineModel& model, std::string_view line) {
   }
 }
 
-// Appended, not inserted: g++ 12 at -O2 warns falsely on an insert.
+// Built by appending: g++ 12 at -O3 raises a false -Wrestrict on an insert.
 std::string ShownLine(const LineModel& model) {
-  std::string line(model.text(), 0, model.cursor());
+  const std::string& text = model.text();
+  std::string line = text.substr(0, model.cursor());
   line += '|';
-  line.append(model.text(), model.cursor());
+  line += text.substr(model.cursor());
   return line;
 }
 
@@ -193,7 +194,9 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   (void)DrawLine(state);
   Applied applied = Apply(state, "f|", "\t");
   EXPECT_EQ(applied.line, "f|");
-  EXPECT_EQ(Quote(applied.output), Quote("\r\x1b[J> f\r\x1b[3C\r\nfeat  fix\r\n"));
+  // The list wraps as the terminal wraps it: autowrap is on while it is drawn.
+  EXPECT_EQ(Quote(applied.output),
+            Quote("\r\x1b[J> f\r\x1b[3C\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l"));
   EXPECT_EQ(Quote(DrawLine(state)), Quote("\r\x1b[J> f\r\x1b[3C"));
 
   // Below a prompt that wraps, the line is drawn again from the row after
@@ -203,9 +206,10 @@ TEST(KeyActionsTest, TabListsTheWordsThatGoOnAlike) {
   state.screen.Forget();
   (void)DrawLine(state);
   applied = Apply(state, "f|", "\t");
-  EXPECT_TRUE(applied.output.ends_with("\r\nfeat  fix\r\n")) << Quote(applied.output);
+  EXPECT_TRUE(applied.output.ends_with("\r\n\x1b[?7hfeat  fix\r\n\x1b[?7l"))
+      << Quote(applied.output);
   std::string redrawn = DrawLine(state);
-  EXPECT_TRUE(redrawn.starts_with("\r\x1b[J" + std::string(state.prompt))) << Quote(redrawn);
+  EXPECT_TRUE(redrawn.starts_with("\r\x1b[Ja prompt")) << Quote(redrawn);
 }
 
 // Up walks to older words, Down back; the line being typed is first, and

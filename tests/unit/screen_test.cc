@@ -30,16 +30,16 @@ TEST(ScreenTest, DrawsFromTheFirstRowAndPutsTheCursorInPlace) {
       {"one row, cursor at the end", "abc", 10, 3, 24, "\r\x1b[J> abc\r\x1b[5C"},
       {"one row, cursor at the start", "abc", 10, 0, 24, "\r\x1b[J> abc\r\x1b[2C"},
       {"two rows, cursor on the first", "abcdefghij", 6, 1, 24,
-       "\r\x1b[J> abcdefghij\r\x1b[A\x1b[3C"},
+       "\r\x1b[J> abcd\r\nefghij\r\x1b[A\x1b[3C"},
       // The last row is full: the cursor goes to the row below, as the
       // next character would.
       {"an exactly full row", "abcd", 6, 4, 24, "\r\x1b[J> abcd\r\n"},
       // Six full rows and the empty one below in a window of three: the rows
       // around the cursor only.
       {"taller than the window, cursor at the start", "abcdefghijklmnopqrstuv", 4, 0, 3,
-       "\r\x1b[J> abcdefghij\r\x1b[2A\x1b[2C"},
+       "\r\x1b[J> ab\r\ncdef\r\nghij\r\x1b[2A\x1b[2C"},
       {"taller than the window, cursor at the end", "abcdefghijklmnopqrstuv", 4, 22, 3,
-       "\r\x1b[Jopqrstuv\r\n"},
+       "\r\x1b[Jopqr\r\nstuv\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,14 +55,15 @@ TEST(ScreenTest, ADrawGoesBackToTheFirstRowOfTheLastOne) {
   Layout layout = Lay("abcdefghij", 6);  // rows "> abcd", "efghij" and an empty one
   (void)screen.Draw(layout, layout.positions[10], 24);  // on the third row
   EXPECT_EQ(Quote(screen.Draw(layout, layout.positions[0], 24)),
-            Quote("\r\x1b[2A\x1b[J> abcdefghij\r\x1b[A\x1b[2C"));
+            Quote("\r\x1b[2A\x1b[J> abcd\r\nefghij\r\x1b[A\x1b[2C"));
   // Forgotten, it starts where the cursor is.
   screen.Forget();
   EXPECT_EQ(Quote(screen.Draw(layout, layout.positions[2], 24)),
-            Quote("\r\x1b[J> abcdefghij\r\x1b[A\x1b[4C"));
-  // Re-wrapped by the terminal to one row: only that row is gone back over.
+            Quote("\r\x1b[J> abcd\r\nefghij\r\x1b[A\x1b[4C"));
+  // Widened, a terminal that re-wraps joins no rows of ours: the cursor's
+  // row is still the first.
   Layout wide = Lay("abcdefghij", 20);
-  screen.Rewrapped(wide.positions[2]);
+  screen.Resized(20, true);
   EXPECT_EQ(Quote(screen.Draw(wide, wide.positions[2], 24)),
             Quote("\r\x1b[J> abcdefghij\r\x1b[4C"));
 }
@@ -74,10 +75,10 @@ TEST(ScreenTest, TallAnswersKeepTheFirstRowDrawnWhileTheCursorIsInTheWindow) {
   (void)screen.Draw(layout, layout.positions[22], 3);  // rows 4 to 6
   // One character left is on row 5: the same rows are drawn.
   EXPECT_EQ(Quote(screen.Draw(layout, layout.positions[21], 3)),
-            Quote("\r\x1b[2A\x1b[Jopqrstuv\r\x1b[3C"));
+            Quote("\r\x1b[2A\x1b[Jopqr\r\nstuv\r\x1b[3C"));
   // Home: the window moves to the top.
   EXPECT_EQ(Quote(screen.Draw(layout, layout.positions[0], 3)),
-            Quote("\r\x1b[A\x1b[J> abcdefghij\r\x1b[2A\x1b[2C"));
+            Quote("\r\x1b[A\x1b[J> ab\r\ncdef\r\nghij\r\x1b[2A\x1b[2C"));
 }
 
 TEST(ScreenTest, LeavingTheLineEndsWhereATerminalsEchoWould) {

@@ -1,8 +1,8 @@
 #pragma once
-// The escape sequences of the key decoder (terminal/keys.h): a CSI (ESC "[",
+// The escape sequences of the key decoder (terminal/key_decoder.h): a CSI (ESC "[",
 // parameter and intermediate bytes, a final byte) or an SS3 (ESC "O",
 // digits, a final byte) is taken whole, however long, and named through
-// terminal/key_names.h. Pure logic.
+// terminal/key_table.h. Pure logic.
 
 #include <cstddef>
 #include <optional>
@@ -10,9 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#include "terminal/keys.h"
+#include "terminal/key.h"
 
 namespace gitmsg {
+
+// A byte of the input as a number, for comparing with code ranges.
+inline unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
 // What the bytes at the front of the unread input make.
 struct Step {

@@ -22,40 +22,9 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/key.h"
+
 namespace gitmsg {
-
-enum class KeyName {
-  kText,       // `text`: characters to insert (valid UTF-8, no controls but
-               // tabs, and tabs only when pasted)
-  kEnter,      // CR or LF
-  kTab,        // typed, not pasted
-  kBackspace,  // DEL or Ctrl-H
-  kDelete,
-  kLeft,
-  kRight,
-  kUp,
-  kDown,
-  kHome,
-  kEnd,
-  kControl,    // Ctrl and a letter other than those above: `letter` 'a'-'z'
-  kNone,       // a key or sequence that means nothing to the editor
-};
-
-struct Modifiers {
-  bool shift = false;
-  bool alt = false;  // Alt, Meta, or ESC before the key
-  bool ctrl = false;
-  bool operator==(const Modifiers&) const = default;
-};
-
-struct Key {
-  KeyName name = KeyName::kNone;
-  Modifiers modifiers;
-  std::string text;     // kText only; with Alt, the one character typed
-  char letter = '\0';   // kControl only
-  bool pasted = false;  // came inside a bracketed paste (kText, kEnter)
-  bool operator==(const Key&) const = default;
-};
 
 class KeyDecoder {
  public:

@@ -1,11 +1,11 @@
 #pragma once
 // The keys that whole sequences and control bytes name, for the key
-// decoder (terminal/keys.h): xterm's forms with their modifier parameter,
+// decoder (terminal/key_decoder.h): xterm's forms with their modifier parameter,
 // rxvt's, and the old SS3 ones. Whatever names nothing we know is kNone.
 
 #include <string_view>
 
-#include "terminal/keys.h"
+#include "terminal/key.h"
 
 namespace gitmsg {
 

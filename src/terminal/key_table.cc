@@ -1,6 +1,7 @@
-#include "terminal/key_names.h"
+#include "terminal/key_table.h"
 
 #include <charconv>
+#include <optional>
 
 namespace gitmsg {
 namespace {
@@ -49,9 +50,9 @@ bool ParseNumber(std::string_view digits, unsigned& number) {
   return !digits.empty() && error == std::errc() && stop == end;
 }
 
-// Up to two numbers separated by ';', the only parameters our keys have.
+// Up to three numbers separated by ';', the most our keys have.
 struct Parameters {
-  unsigned values[2] = {0, 0};
+  unsigned values[3] = {0, 0, 0};
   size_t count = 0;
 };
 
@@ -60,7 +61,7 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
   if (body.empty()) return parameters;
   for (size_t start = 0;;) {
     size_t end = body.find(';', start);
-    if (parameters.count == 2 ||
+    if (parameters.count == 3 ||
         !ParseNumber(body.substr(start, end - start),
                      parameters.values[parameters.count++])) {
       return std::nullopt;
@@ -68,6 +69,69 @@ std::optional<Parameters> ParseParameters(std::string_view body) {
     if (end == std::string_view::npos) return parameters;
     start = end + 1;
   }
+}
+
+std::string Utf8(char32_t code_point) {
+  std::string bytes;
+  auto unit = [&bytes](unsigned value) { bytes.push_back(static_cast<char>(value)); };
+  if (code_point < 0x80) {
+    unit(code_point);
+  } else if (code_point < 0x800) {
+    unit(0xC0 | (code_point >> 6));
+    unit(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    unit(0xE0 | (code_point >> 12));
+    unit(0x80 | ((code_point >> 6) & 0x3F));
+    unit(0x80 | (code_point & 0x3F));
+  } else {
+    unit(0xF0 | (code_point >> 18));
+    unit(0x80 | ((code_point >> 12) & 0x3F));
+    unit(0x80 | ((code_point >> 6) & 0x3F));
+    unit(0x80 | (code_point & 0x3F));
+  }
+  return bytes;
+}
+
+// The control byte Ctrl makes of a character, as a terminal makes it:
+// Ctrl-@ to Ctrl-_ (letters of either case among them) and Ctrl-?, which
+// is DEL; none for other characters.
+std::optional<unsigned char> ControlByte(unsigned code) {
+  if (code >= 'a' && code <= 'z') code -= 'a' - 'A';
+  if (code >= '@' && code <= '_') return static_cast<unsigned char>(code - '@');
+  if (code == '?') return static_cast<unsigned char>(0x7F);
+  if (code == ' ') return static_cast<unsigned char>(0);
+  return std::nullopt;
+}
+
+// A key that xterm's modifyOtherKeys (ESC "[27;" modifier ";" code "~")
+// and the CSI u form (ESC "[" code ";" modifier "u": xterm's
+// formatOtherKeys 1, kitty's keyboard protocol) name by its code point,
+// as the key that the bytes of a terminal without them would have made:
+// Shift only shapes the character, Ctrl makes a control byte, Alt is
+// Alt. Escape is the Escape key alone, and nothing is text that is not
+// a character.
+Key OtherKey(unsigned code, Modifiers modifiers) {
+  if (code < 0x20 || code == 0x7F) {  // Enter, Tab, Backspace, Escape
+    if (code == 0x1B) return {};
+    Key key = ControlKey(static_cast<unsigned char>(code));
+    if (key.name != KeyName::kControl) key = Named(key.name, modifiers);
+    return modifiers.alt ? WithAlt(key) : key;
+  }
+  bool character = !(code >= 0x80 && code <= 0x9F) && !(code >= 0xD800 && code <= 0xDFFF) &&
+                   code <= 0x10FFFF;
+  if (!character) return {};
+  if (modifiers.ctrl) {
+    std::optional<unsigned char> byte = ControlByte(code);
+    if (!byte) return {};  // Ctrl-1 and the like: nothing
+    Key key = ControlKey(*byte);
+    if (modifiers.alt) key = WithAlt(key);
+    key.control = *byte;
+    return key;
+  }
+  if (modifiers.shift && code >= 'a' && code <= 'z') code -= 'a' - 'A';
+  Key key = Named(KeyName::kText, ModifiersOf(false, modifiers.alt, false));
+  key.text = Utf8(static_cast<char32_t>(code));
+  return key;
 }
 
 }  // namespace
@@ -92,6 +156,7 @@ Key CsiKey(std::string_view body, char final) {
   unsigned first = parameters->values[0];
   Modifiers modifiers =
       count == 2 ? FromParameter(parameters->values[1]) : Modifiers{};
+  if (count == 3 && final != '~') return {};
   switch (final) {
     case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
       if (count == 1 || (count == 2 && first != 1)) return {};
@@ -101,7 +166,27 @@ Key CsiKey(std::string_view body, char final) {
       return Named(CursorKey(static_cast<char>(final - 'a' + 'A')),
                    ModifiersOf(true, false, false));
     case '~':
-      return count == 0 ? Key{} : Named(EditingKey(first), modifiers);
+      if (count == 3 && first == 27) {  // xterm's modifyOtherKeys
+        return OtherKey(parameters->values[2], FromParameter(parameters->values[1]));
+      }
+      return count == 0 || count == 3 ? Key{} : Named(EditingKey(first), modifiers);
+    case 'u':  // xterm's formatOtherKeys 1, kitty
+      return count == 0 || count == 3 ? Key{} : OtherKey(first, modifiers);
+    // st without keypad-transmit mode: Delete and Alt-Delete "ESC [ P",
+    // Ctrl-Delete "ESC [ M", Shift-Delete "ESC [ 2 K", Shift-Home
+    // "ESC [ 2 J", Shift-End "ESC [ K", Ctrl-End "ESC [ J".
+    case 'P':
+      return count == 0 ? Named(KeyName::kDelete) : Key{};
+    case 'M':
+      return count == 0 ? Named(KeyName::kDelete, ModifiersOf(false, false, true)) : Key{};
+    case 'K':
+      if (count == 0) return Named(KeyName::kEnd, ModifiersOf(true, false, false));
+      return count == 1 && first == 2 ? Named(KeyName::kDelete, ModifiersOf(true, false, false))
+                                      : Key{};
+    case 'J':
+      if (count == 0) return Named(KeyName::kEnd, ModifiersOf(false, false, true));
+      return count == 1 && first == 2 ? Named(KeyName::kHome, ModifiersOf(true, false, false))
+                                      : Key{};
     case '^':  // rxvt: Ctrl, Ctrl and Shift, Shift
     case '@':
     case '$':

@@ -1,9 +1,9 @@
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 
 #include <utility>
 
-#include "terminal/key_names.h"
-#include "terminal/sequences.h"
+#include "terminal/key_table.h"
+#include "terminal/escape_sequences.h"
 #include "text/unicode.h"
 
 namespace gitmsg {
@@ -13,7 +13,6 @@ constexpr char kEscape = '\x1b';
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 // Whether `bytes` begin a valid character that the end of the input cuts

@@ -1,4 +1,4 @@
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ void PrintTo(const Key& key, std::ostream* out) {
   if (key.modifiers.alt) *out << " alt";
   if (key.modifiers.ctrl) *out << " ctrl";
   if (key.pasted) *out << " pasted";
+  if (key.control != 0) *out << " sent as control " << static_cast<int>(key.control);
   *out << '}';
 }
 
@@ -56,6 +57,12 @@ Key Text(std::string text, Modifiers modifiers = {}) {
 Key Ctrl(char letter, Modifiers modifiers = {}) {
   Key key = K(kControl, modifiers);
   key.letter = letter;
+  return key;
+}
+
+// Ctrl and a character that came as a sequence, standing for `byte`.
+Key Sent(Key key, unsigned char byte) {
+  key.control = byte;
   return key;
 }
 
@@ -186,6 +193,89 @@ TEST(KeyDecoderTest, CsiKeys) {
   for (const Case& c : cases) ExpectDecodes(c);
 }
 
+// What the terminals in use send for the keys the manual lists, a row per
+// terminal and key: each comes out as that key.
+TEST(KeyDecoderTest, EachTerminalsSequencesForTheKeys) {
+  struct Row {
+    const char* terminal;
+    const char* key;
+    std::string sent;
+    Key want;
+  } rows[] = {
+      {"xterm", "Home", "\x1b[H", K(kHome)},
+      {"xterm", "End", "\x1b[F", K(kEnd)},
+      {"xterm", "Shift-Home", "\x1b[1;2H", K(kHome, kShift)},
+      {"xterm", "Delete", "\x1b[3~", K(kDelete)},
+      {"xterm", "Ctrl-Delete", "\x1b[3;5~", K(kDelete, kCtrl)},
+      {"xterm", "Alt-Delete", "\x1b[3;3~", K(kDelete, kAlt)},
+      {"xterm", "Ctrl-Left", "\x1b[1;5D", K(kLeft, kCtrl)},
+      {"xterm", "Alt-Right", "\x1b[1;3C", K(kRight, kAlt)},
+      {"xterm, application cursor keys", "Up", "\x1bOA", K(kUp)},
+      {"xterm, metaSendsEscape", "Alt-B", "\x1b" "b", Text("b", kAlt)},
+      {"xterm, metaSendsEscape", "Alt-Backspace", "\x1b\x7f", K(kBackspace, kAlt)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-A", "\x1b[27;5;97~", Sent(Ctrl('a'), 0x01)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-E", "\x1b[27;5;101~", Sent(Ctrl('e'), 0x05)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-W", "\x1b[27;5;119~", Sent(Ctrl('w'), 0x17)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-C", "\x1b[27;5;99~", Sent(Ctrl('c'), 0x03)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-D", "\x1b[27;5;100~", Sent(Ctrl('d'), 0x04)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-Z", "\x1b[27;5;122~", Sent(Ctrl('z'), 0x1A)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-\\", "\x1b[27;5;92~", Sent(kNothing, 0x1C)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-H", "\x1b[27;5;104~", Sent(K(kBackspace), 0x08)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-Shift-A", "\x1b[27;6;65~", Sent(Ctrl('a'), 0x01)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-Alt-B", "\x1b[27;7;98~", Sent(Ctrl('b', kAlt), 0x02)},
+      {"xterm, modifyOtherKeys 2", "Alt-B", "\x1b[27;3;98~", Text("b", kAlt)},
+      {"xterm, modifyOtherKeys 2", "Alt-F", "\x1b[27;9;102~", Text("f", kAlt)},  // Meta
+      {"xterm, modifyOtherKeys 2", "X", "\x1b[27;2;88~", Text("X")},
+      {"xterm, modifyOtherKeys 2", "Shift-space", "\x1b[27;2;32~", Text(" ")},
+      {"xterm, modifyOtherKeys 2", "Alt-\u00e9", "\x1b[27;3;233~", Text("\u00e9", kAlt)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-Enter", "\x1b[27;5;13~", K(kEnter, kCtrl)},
+      {"xterm, modifyOtherKeys 2", "Shift-Tab", "\x1b[27;2;9~", K(kTab, kShift)},
+      {"xterm, modifyOtherKeys 2", "Ctrl-Tab", "\x1b[27;5;9~", K(kTab, kCtrl)},
+      {"xterm, modifyOtherKeys 2", "Alt-Backspace", "\x1b[27;3;127~", K(kBackspace, kAlt)},
+      {"xterm, modifyOtherKeys 2", "Alt-Escape", "\x1b[27;3;27~", kNothing},
+      {"xterm, modifyOtherKeys 2", "Ctrl-1", "\x1b[27;5;49~", kNothing},
+      {"xterm, formatOtherKeys 1", "Ctrl-A", "\x1b[97;5u", Sent(Ctrl('a'), 0x01)},
+      {"xterm, formatOtherKeys 1", "X", "\x1b[88;2u", Text("X")},
+      {"xterm, formatOtherKeys 1", "Alt-B", "\x1b[98;3u", Text("b", kAlt)},
+      {"kitty", "Ctrl-Shift-A", "\x1b[97;6u", Sent(Ctrl('a'), 0x01)},
+      {"kitty", "Shift-A", "\x1b[97;2u", Text("A")},
+      {"kitty", "Ctrl-C", "\x1b[99;5u", Sent(Ctrl('c'), 0x03)},
+      {"kitty", "Enter", "\x1b[13u", K(kEnter)},
+      {"kitty", "Backspace", "\x1b[127u", K(kBackspace)},
+      {"kitty", "Escape", "\x1b[27u", kNothing},
+      {"kitty", "Ctrl-Left", "\x1b[1;5D", K(kLeft, kCtrl)},
+      {"rxvt-unicode", "Home", "\x1b[7~", K(kHome)},
+      {"rxvt-unicode", "End", "\x1b[8~", K(kEnd)},
+      {"rxvt-unicode", "Shift-Home", "\x1b[7$", K(kHome, kShift)},
+      {"rxvt-unicode", "Shift-Left", "\x1b[d", K(kLeft, kShift)},
+      {"rxvt-unicode", "Ctrl-Left", "\x1bOd", K(kLeft, kCtrl)},
+      {"rxvt-unicode", "Alt-Left", "\x1b\x1b[D", K(kLeft, kAlt)},
+      {"rxvt-unicode", "Ctrl-Delete", "\x1b[3^", K(kDelete, kCtrl)},
+      {"rxvt-unicode", "Shift-Delete", "\x1b[3$", K(kDelete, kShift)},
+      {"st", "Delete, Alt-Delete", "\x1b[P", K(kDelete)},
+      {"st", "Ctrl-Delete", "\x1b[M", K(kDelete, kCtrl)},
+      {"st", "Shift-Delete", "\x1b[2K", K(kDelete, kShift)},
+      {"st", "Shift-Home", "\x1b[2J", K(kHome, kShift)},
+      {"st", "Shift-End", "\x1b[K", K(kEnd, kShift)},
+      {"st", "Ctrl-End", "\x1b[J", K(kEnd, kCtrl)},
+      {"st", "End", "\x1b[4~", K(kEnd)},
+      {"st, keypad-transmit", "Delete", "\x1b[3~", K(kDelete)},
+      {"st, keypad-transmit", "Shift-Home", "\x1b[1;2H", K(kHome, kShift)},
+      {"mlterm", "Home", "\x1b[H", K(kHome)},
+      {"mlterm", "Ctrl-Right", "\x1b[1;5C", K(kRight, kCtrl)},
+      {"VTE", "End", "\x1b[F", K(kEnd)},
+      {"VTE", "Ctrl-Delete", "\x1b[3;5~", K(kDelete, kCtrl)},
+      {"alacritty", "Alt-Left", "\x1b[1;3D", K(kLeft, kAlt)},
+      {"tmux", "Home", "\x1b[1~", K(kHome)},
+      {"tmux", "End", "\x1b[4~", K(kEnd)},
+      {"Linux console", "Backspace", "\x7f", K(kBackspace)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.terminal) + ": " + row.key);
+    ExpectDecodes({row.sent, {row.want}});
+  }
+}
+
 TEST(KeyDecoderTest, OtherCsiSequencesAreTakenWholeAsNothing) {
   const std::string digits(1000, '7');
   const std::string pairs = [] {
@@ -194,8 +284,6 @@ TEST(KeyDecoderTest, OtherCsiSequencesAreTakenWholeAsNothing) {
     return text;
   }();
   const Case cases[] = {
-      {"\x1b[27;5;9~x", {kNothing, Text("x")}},
-      {"\x1b[97;5ux", {kNothing, Text("x")}},
       {"\x1b[I\x1b[O", {kNothing, kNothing}},  // focus in and out
       {"\x1b[?1;2cx", {kNothing, Text("x")}},
       {"\x1b[ qx", {kNothing, Text("x")}},
@@ -244,7 +332,7 @@ TEST(KeyDecoderTest, EscapeBeforeAKeyIsAlt) {
        {Ctrl('d', kAlt), K(kEnter, kAlt), K(kTab, kAlt)}},
       {"\x1b\x1b[D\x1b\x1b[1;5D\x1b\x1bOA\x1b\x1b[3~",
        {K(kLeft, kAlt), K(kLeft, kCtrlAlt), K(kUp, kAlt), K(kDelete, kAlt)}},
-      {"\x1b\x1b[27;5;9~", {kNothing}},
+      {"\x1b\x1b[27;5;9~", {K(kTab, kCtrlAlt)}},
       // ESC ESC before anything but a sequence: an Escape key press, then
       // the second ESC as if it came alone.
       {"\x1b\x1b" "b", {kNothing, Text("b", kAlt)}},

@@ -1,6 +1,6 @@
-#include "terminal/sequences.h"
+#include "terminal/escape_sequences.h"
 
-#include "terminal/key_names.h"
+#include "terminal/key_table.h"
 
 namespace gitmsg {
 namespace {
@@ -9,7 +9,6 @@ namespace {
 // sequence we decode. No key we know comes near it.
 constexpr size_t kMaxBody = 32;
 
-unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 bool IsBody(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 bool IsFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
