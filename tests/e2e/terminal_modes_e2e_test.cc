@@ -217,10 +217,10 @@ TEST(TerminalModesE2E, BracketedPasteOnlyWhileAnAnswerIsRead) {
   const std::string& output = session.output();
   std::vector<std::pair<std::string, std::string>> needles = {{"\x1b[?2004h", "on"},
                                                               {"\x1b[?2004l", "off"}};
-  // "Q" appended to, not put in front: that makes g++ 12 at -O2 warn falsely
-  // (-Wrestrict).
   for (int i = 0; i < 6; ++i) {
-    needles.push_back({questions[i], std::string("Q") + std::to_string(i + 1)});
+    std::string label = "Q";  // appended: "Q" + text trips g++ 12's false -Wrestrict at -O3
+    label += std::to_string(i + 1);
+    needles.push_back({questions[i], label});
   }
   std::string order;
   std::string last;
