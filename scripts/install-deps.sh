@@ -220,38 +220,31 @@ install_node() {
   install_missing
 }
 
-# The npm leg's private registry, verdaccio, from npm's registry, fetched
-# only here, never by a test. The version is fixed, and one that runs on
-# Debian's Node.js 18.
-verdaccio_version=6.5.2
-verdaccio_prefix=/usr/local/lib/git-msg-verdaccio
-install_verdaccio() {
-  verdaccio=$verdaccio_prefix/node_modules/.bin/verdaccio
-  if [ -x "$verdaccio" ] && [ "$("$verdaccio" --version 2>/dev/null)" = "v$verdaccio_version" ]; then
+# install_npm_tool NAME VERSION SHOWN VERSION_WORD [NPM_FLAG...]: the tool
+# NAME at VERSION from npm's registry, into /usr/local/lib/git-msg-NAME
+# (where the tests look), unless `NAME VERSION_WORD` there shows SHOWN.
+# Fetched only here, never by a test.
+install_npm_tool() {
+  name=$1 version=$2 shown=$3 version_word=$4
+  shift 4
+  prefix=/usr/local/lib/git-msg-$name
+  tool=$prefix/node_modules/.bin/$name
+  if [ -x "$tool" ] && [ "$("$tool" "$version_word" 2>/dev/null)" = "$shown" ]; then
     return 0
   fi
-  echo "installing verdaccio $verdaccio_version from npm's registry into $verdaccio_prefix"
-  run_as_root mkdir -p "$verdaccio_prefix"
-  run_as_root env npm_config_update_notifier=false npm install --prefix "$verdaccio_prefix" \
-    --no-fund --no-audit --omit=dev --loglevel=error "verdaccio@$verdaccio_version"
+  echo "installing $name $version from npm's registry into $prefix"
+  run_as_root mkdir -p "$prefix"
+  run_as_root env npm_config_update_notifier=false npm install --prefix "$prefix" \
+    --no-fund --no-audit --loglevel=error "$@" "$name@$version"
 }
 
-# lefthook for the tests of the README's recipe, from npm's registry into a
-# folder of its own (the tests look there), at a fixed version. Its install
-# script, which would install hooks into whatever repository it finds, is
-# not run.
-lefthook_version=2.2.1
-lefthook_prefix=/usr/local/lib/git-msg-lefthook
-install_lefthook() {
-  lefthook=$lefthook_prefix/node_modules/.bin/lefthook
-  if [ -x "$lefthook" ] && [ "$("$lefthook" version 2>/dev/null)" = "$lefthook_version" ]; then
-    return 0
-  fi
-  echo "installing lefthook $lefthook_version from npm's registry into $lefthook_prefix"
-  run_as_root mkdir -p "$lefthook_prefix"
-  run_as_root env npm_config_update_notifier=false npm install --prefix "$lefthook_prefix" \
-    --no-fund --no-audit --ignore-scripts --loglevel=error "lefthook@$lefthook_version"
-}
+# The npm leg's private registry, verdaccio, at a version that runs on
+# Debian's Node.js 18.
+install_verdaccio() { install_npm_tool verdaccio 6.5.2 v6.5.2 --version --omit=dev; }
+
+# lefthook for the tests of the README's recipe. Its install script, which
+# would install hooks into whatever repository it finds, is not run.
+install_lefthook() { install_npm_tool lefthook 2.2.1 2.2.1 version --ignore-scripts; }
 
 # npm install's --os and --cpu, with which the npm leg installs the other
 # platforms' packages, came with npm 10.1; Debian 12's npm is 9.2.
