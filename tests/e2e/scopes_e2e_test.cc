@@ -175,5 +175,96 @@ TEST(ScopesE2E, NamesAndScopesAreMadeOncePerQuestion) {
   EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
 }
 
+TEST(ScopesE2E, UpDownAndTabOfferTheScopesOfThisRepository) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(核心): one");
+  CommitWithSubject(repo, "2", "fix(api)!: two");
+  repo.Git({"checkout", "-q", "-b", "side"});
+  CommitWithSubject(repo, "3", "no scope on the side");
+  repo.Git({"checkout", "-q", "-"});
+  repo.Git({"merge", "-q", "--no-ff", "-m", "chore(merged): a merge is skipped", "side"});
+  CommitWithSubject(repo, "4", "docs: no scope");
+  CommitWithSubject(repo, "5", "feat(api): again, listed once");
+  CommitWithSubject(repo, "6", "feat( ui ): the newest");
+  CommitWithSubject(repo, "7", "feat(): empty");
+  repo.Stage("a.txt", "a\n");
+  std::string bin = CountingGit(repo);
+
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), WithGitIn(repo, bin, "screen"), 80);
+  std::string scope_line = kScopeQuestion;
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"a", "Tab"}}});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "api")) << screen.Screen();
+  screen.Keys({"C-u", "核", "Tab"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  screen.Keys({"C-u", "my", "Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "ui")) << screen.Screen();
+  screen.Keys({"Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "api")) << screen.Screen();
+  screen.Keys({"Up", "Up"});  // the oldest stays
+  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  // Down past the newest is back at what was typed, and stays there.
+  screen.Keys({"Down", "Down", "Down", "Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  // A shown scope that was edited keeps the edit when walked away from.
+  screen.Keys({"Up", "x"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "uix")) << screen.Screen();
+  screen.Keys({"Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  screen.Keys({"Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "uix")) << screen.Screen();
+  screen.Keys({"Down"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "my")) << screen.Screen();
+  screen.Keys({"Enter"});
+  screen.Play(SubjectOnwards());
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
+  // git was asked whether there is anything to commit, the scopes were read once by the git that
+  // commits, in UTF-8 whatever the repository's log encoding, at the first
+  // Up HEAD's message and where the messages to recall are kept, then it
+  // committed.
+  std::vector<std::string> calls = Calls(repo);
+  ASSERT_EQ(calls.size(), 5u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
+  EXPECT_TRUE(calls[1].starts_with("-c i18n.logOutputEncoding=UTF-8 log --max-count")) << calls[1];
+  EXPECT_TRUE(calls[2].starts_with("-c i18n.logOutputEncoding=UTF-8 log -1 ")) << calls[2];
+  EXPECT_EQ(calls[3], "rev-parse --git-path COMMIT_EDITMSG --git-path GIT_MSG_EDITMSG");
+  EXPECT_TRUE(calls[4].starts_with("commit -F ")) << calls[4];
+}
+
+TEST(ScopesE2E, ScopesAreReadOnlyWhenAKeyAsksForThem) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(api): one");
+  repo.Stage("a.txt", "a\n");
+  std::string bin = CountingGit(repo);
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), WithGitIn(repo, bin, "screen"), 80);
+  screen.Play(SixAnswers({{"fe", "Tab", "Enter"}, {"api", "Enter"}, {"sub", "Enter"},
+                          {"Enter"}, {"Enter"}, {"Enter"}}));
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  // git is asked whether there is anything to commit, then it commits:
+  // the log is never read.
+  std::vector<std::string> calls = Calls(repo);
+  ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
+  EXPECT_EQ(calls[0], "commit --dry-run -uno");
+  EXPECT_TRUE(calls[1].starts_with("commit -F ")) << calls[1];
+}
+
+TEST(ScopesE2E, WithoutCommitsUpAndTabDoNothing) {
+  TempRepo repo;
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}},
+               {kScopeQuestion, 1, {"my", "Up", "Tab", "Down", "Up", "Enter"}},
+               {kSubjectQuestion, 1, {"sub", "Enter"}},
+               {kBodyQuestion, 1, {"Enter"}},
+               {kBreakingChangeQuestion, 1, {"Enter"}},
+               {kClosesQuestion, 1, {"Enter"}}});
+  RunResult result = screen.Wait();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(my): sub\n");
+  EXPECT_NE(result.out.find(std::string(kScopeQuestion) + "my\n\n" + kSubjectQuestion),
+            std::string::npos)
+      << result.out;
+}
+
 }  // namespace
 }  // namespace gitmsg::e2e
