@@ -266,5 +266,69 @@ TEST(ScopesE2E, WithoutCommitsUpAndTabDoNothing) {
       << result.out;
 }
 
+// A scope with control characters in it is not offered: Tab completes the
+// one other scope, Up stops there, and nothing coloured is shown.
+TEST(ScopesE2E, ScopesHoldingControlsAreNotOffered) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "chore(\x1b[31mred\x1b[0m): x");
+  CommitWithSubject(repo, "2", "feat(real): y");
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  std::string scope_line = kScopeQuestion;
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Tab"}}});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
+  screen.Keys({"C-u", "Up", "Up", "Up"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
+  EXPECT_EQ(screen.Screen().find("red"), std::string::npos) << screen.Screen();
+  EXPECT_EQ(screen.StyledScreen().find("\x1b[31m"), std::string::npos);
+  screen.Keys({"Enter"});
+  screen.Play(SubjectOnwards());
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(real): sub\n");
+}
+
+// A repository whose log is shown in another encoding still offers its
+// Chinese scopes.
+TEST(ScopesE2E, ScopesComeWhateverTheLogEncoding) {
+  TempRepo repo;
+  repo.Git({"config", "i18n.logOutputEncoding", "gbk"});
+  CommitWithSubject(repo, "1", "feat(核心): one");
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  std::string scope_line = kScopeQuestion;
+  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Up"}}});
+  ASSERT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  screen.Keys({"C-u", "核", "Tab"});
+  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+  screen.Keys({"x", "Enter"});
+  screen.Play(SubjectOnwards());
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(核心x): sub\n");
+}
+
+// Up and Down as a terminal in application mode sends them walk the scopes
+// the same way: Up to older ones.
+TEST(ScopesE2E, ApplicationModeUpAndDownWalkTheScopes) {
+  TempRepo repo;
+  CommitWithSubject(repo, "1", "feat(old): one");
+  CommitWithSubject(repo, "2", "feat(new): two");
+  repo.Stage("a.txt", "a\n");
+  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
+  std::string scope_line = kScopeQuestion;
+  ASSERT_TRUE(screen.WaitFor(kTypeQuestion)) << screen.Screen();
+  screen.Keys({"1", "Enter"});
+  ASSERT_TRUE(screen.WaitFor(kScopeQuestion)) << screen.Screen();
+  screen.Bytes("\x1bOA");
+  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
+  screen.Bytes("\x1bOA");
+  EXPECT_TRUE(screen.WaitFor(scope_line + "old")) << screen.Screen();
+  screen.Bytes("\x1bOB");
+  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
+  screen.Keys({"Enter"});
+  screen.Play(SubjectOnwards());
+  EXPECT_EQ(screen.Wait().exit_code, 0);
+  EXPECT_EQ(repo.StoredMessage(), "feat(new): sub\n");
+}
+
 }  // namespace
 }  // namespace gitmsg::e2e
