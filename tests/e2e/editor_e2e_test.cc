@@ -1,10 +1,13 @@
-// The line editor as it is met in a terminal: keys sent with modifiers and
-// sequences it does not know, characters made of several code points, answers
-// that wrap or outgrow the window, pastes, suspending and resizing, the
-// repository's scopes, a terminal that goes away, and the runs where no
-// editor belongs. Most answers are given at the subject question. The screen
-// an edited run ends with is compared with the screen of the same answer
-// typed under TERM=dumb, where lines are read plainly.
+// The line editor's harder cases, in a tmux pane (or a pseudo-terminal of
+// our own, for the one that goes away): keys held with Shift, Ctrl or Alt,
+// sequences it does not know, and keys with nothing to do at the type
+// question; characters of several code points, and keys at random over them;
+// answers that wrap or grow taller than the window; pastes; twenty suspends,
+// and windows resized where an answer or a question wraps; a terminal type
+// nobody describes, a terminal that goes away, and the terminals where no
+// editor belongs. Most answers are given at the subject question;
+// ExpectSameEnd holds an edited run to the run of its final answer typed
+// under TERM=dumb.
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // Before the first question on a terminal, git is asked whether `git commit`
-// would have anything to commit; where it would not, the run ends there
-// with git's own words and status. Answers from a pipe are read first, as
-// they always were.
+// would have anything to commit; where it would not, or where there is no
+// work tree to commit from, the run ends there with git's own words and
+// status. Answers from a pipe are read first, as they always were.
 
 #include <sys/stat.h>
 

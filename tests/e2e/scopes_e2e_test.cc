@@ -1,7 +1,10 @@
 // The scopes offered at the scope question, in real repositories on a real
-// terminal (a tmux pane): which commits they come from, what Up does to an
-// answer being typed, and that the type names and the scopes are made once
-// for each question, however many keys ask for them.
+// terminal (a tmux pane): how Up, Down and Tab walk and complete them (Up
+// replaces what was typed; a terminal in application mode walks them too),
+// which commits they come from (no merges, only the last 1,000, no scope
+// holding control characters, whatever the log's encoding; none without
+// commits), and that git's log is read only when a key asks for it, once
+// for each question, as the type names are made.
 
 #include <gtest/gtest.h>
 
