@@ -20,17 +20,33 @@
 namespace gitmsg::e2e {
 namespace {
 
-// Runs git-msg in `repo`, with a file staged, answers the type question
-// with `type` and the scope question with `scope`, and gives back the
-// commit's message.
-std::string CommitWithKeys(const TempRepo& repo, const Keys& type, const Keys& scope) {
+// Runs git-msg in `repo` on a tmux screen, with a file staged: answers the
+// type question with `type`, lets `at_scope` answer the scope question once
+// it is shown, answers the rest with SubjectOnwards, and gives back the
+// commit's message ("" without one). The run must end with status 0.
+std::string CommitActingAtScope(const TempRepo& repo, const Keys& type,
+                                const std::function<void(TmuxScreen&)>& at_scope) {
   repo.Stage("staged.txt", "staged\n");
   TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
-  screen.Play({{kTypeQuestion, 1, type}, {kScopeQuestion, 1, scope}});
+  auto shown = [&screen](const std::string& question) {
+    if (screen.WaitFor(question)) return true;
+    ADD_FAILURE() << "never saw \"" << question << "\"; the screen:\n" << screen.Screen();
+    return false;
+  };
+  if (!shown(kTypeQuestion)) return "";
+  screen.Keys(type);
+  if (!shown(kScopeQuestion)) return "";
+  at_scope(screen);
+  if (testing::Test::HasFatalFailure()) return "";
   screen.Play(SubjectOnwards());
   RunResult result = screen.Wait();
   EXPECT_EQ(result.exit_code, 0) << result.out;
   return repo.HasCommit() ? repo.StoredMessage() : "";
+}
+
+// The same, with `scope` typed at the scope question.
+std::string CommitWithKeys(const TempRepo& repo, const Keys& type, const Keys& scope) {
+  return CommitActingAtScope(repo, type, [&scope](TmuxScreen& screen) { screen.Keys(scope); });
 }
 
 // A history of `count` commits without files, made at once by git
@@ -275,19 +291,17 @@ TEST(ScopesE2E, ScopesHoldingControlsAreNotOffered) {
   TempRepo repo;
   CommitWithSubject(repo, "1", "chore(\x1b[31mred\x1b[0m): x");
   CommitWithSubject(repo, "2", "feat(real): y");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
   std::string scope_line = kScopeQuestion;
-  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Tab"}}});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
-  screen.Keys({"C-u", "Up", "Up", "Up"});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
-  EXPECT_EQ(screen.Screen().find("red"), std::string::npos) << screen.Screen();
-  EXPECT_EQ(screen.StyledScreen().find("\x1b[31m"), std::string::npos);
-  screen.Keys({"Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(real): sub\n");
+  auto at_scope = [&scope_line](TmuxScreen& screen) {
+    screen.Keys({"Tab"});
+    EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
+    screen.Keys({"C-u", "Up", "Up", "Up"});
+    EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
+    EXPECT_EQ(screen.Screen().find("red"), std::string::npos) << screen.Screen();
+    EXPECT_EQ(screen.StyledScreen().find("\x1b[31m"), std::string::npos);
+    screen.Keys({"Enter"});
+  };
+  EXPECT_EQ(CommitActingAtScope(repo, {"1", "Enter"}, at_scope), "feat(real): sub\n");
 }
 
 // A repository whose log is shown in another encoding still offers its
@@ -296,17 +310,15 @@ TEST(ScopesE2E, ScopesComeWhateverTheLogEncoding) {
   TempRepo repo;
   repo.Git({"config", "i18n.logOutputEncoding", "gbk"});
   CommitWithSubject(repo, "1", "feat(核心): one");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
   std::string scope_line = kScopeQuestion;
-  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Up"}}});
-  ASSERT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
-  screen.Keys({"C-u", "核", "Tab"});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
-  screen.Keys({"x", "Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(核心x): sub\n");
+  auto at_scope = [&scope_line](TmuxScreen& screen) {
+    screen.Keys({"Up"});
+    ASSERT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+    screen.Keys({"C-u", "核", "Tab"});
+    EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
+    screen.Keys({"x", "Enter"});
+  };
+  EXPECT_EQ(CommitActingAtScope(repo, {"1", "Enter"}, at_scope), "feat(核心x): sub\n");
 }
 
 // Up and Down as a terminal in application mode sends them walk the scopes
@@ -315,22 +327,17 @@ TEST(ScopesE2E, ApplicationModeUpAndDownWalkTheScopes) {
   TempRepo repo;
   CommitWithSubject(repo, "1", "feat(old): one");
   CommitWithSubject(repo, "2", "feat(new): two");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
   std::string scope_line = kScopeQuestion;
-  ASSERT_TRUE(screen.WaitFor(kTypeQuestion)) << screen.Screen();
-  screen.Keys({"1", "Enter"});
-  ASSERT_TRUE(screen.WaitFor(kScopeQuestion)) << screen.Screen();
-  screen.Bytes("\x1bOA");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
-  screen.Bytes("\x1bOA");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "old")) << screen.Screen();
-  screen.Bytes("\x1bOB");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
-  screen.Keys({"Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(new): sub\n");
+  auto at_scope = [&scope_line](TmuxScreen& screen) {
+    screen.Bytes("\x1bOA");
+    EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
+    screen.Bytes("\x1bOA");
+    EXPECT_TRUE(screen.WaitFor(scope_line + "old")) << screen.Screen();
+    screen.Bytes("\x1bOB");
+    EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
+    screen.Keys({"Enter"});
+  };
+  EXPECT_EQ(CommitActingAtScope(repo, {"1", "Enter"}, at_scope), "feat(new): sub\n");
 }
 
 }  // namespace
