@@ -48,7 +48,9 @@ std::optional<std::string> TakeLast(std::vector<std::string_view>& blocks,
 }
 
 bool IsTypeName(std::string_view name) {
-  return std::ranges::any_of(kCommitTypes, [name](const CommitType& type) { return type.name == name; });
+  // Not std::ranges::any_of, which libc++ 14 lacks.
+  return std::any_of(kCommitTypes.begin(), kCommitTypes.end(),
+                     [name](const CommitType& type) { return type.name == name; });
 }
 
 // "<type>(<scope>): <subject>". A scope may hold "): " itself, so each place
