@@ -40,8 +40,6 @@ std::string Repeat(const std::string& text, int times) {
   return repeated;
 }
 
-std::string Asked(const char* question) { return std::string(question) + "\n"; }
-
 // A file name "git_commit_" and a 32-bit number in decimal, no leading zero.
 bool IsMessageFileName(const std::string& name) {
   const std::string prefix = "git_commit_";

@@ -1,15 +1,17 @@
-// The line editor as it is met in a terminal: keys sent with modifiers and
-// sequences it does not know, characters made of several code points, answers
-// that wrap or outgrow the window, pastes, suspending and resizing, the
-// repository's scopes, a terminal that goes away, and the runs where no
-// editor belongs. Most answers are given at the subject question. The screen
-// an edited run ends with is compared with the screen of the same answer
-// typed under TERM=dumb, where lines are read plainly.
+// The line editor's harder cases, in a tmux pane (or a pseudo-terminal of
+// our own, for the one that goes away): keys held with Shift, Ctrl or Alt,
+// sequences it does not know, and keys with nothing to do at the type
+// question; characters of several code points, and keys at random over them;
+// answers that wrap or grow taller than the window; pastes; twenty suspends,
+// and windows resized where an answer or a question wraps; a terminal type
+// nobody describes, a terminal that goes away, and the terminals where no
+// editor belongs. Most answers are given at the subject question;
+// ExpectSameEnd holds an edited run to the run of its final answer typed
+// under TERM=dumb.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -506,70 +508,6 @@ TEST(EditorE2E, ResizedWhereThePromptFillsExactlyTwoRows) {
   }
 }
 
-// A scope with control characters in it is not offered: Tab completes the
-// one other scope, Up stops there, and nothing coloured is shown.
-TEST(EditorE2E, ScopesHoldingControlsAreNotOffered) {
-  TempRepo repo;
-  CommitWithSubject(repo, "1", "chore(\x1b[31mred\x1b[0m): x");
-  CommitWithSubject(repo, "2", "feat(real): y");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
-  std::string scope_line = kScopeQuestion;
-  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Tab"}}});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
-  screen.Keys({"C-u", "Up", "Up", "Up"});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "real")) << screen.Screen();
-  EXPECT_EQ(screen.Screen().find("red"), std::string::npos) << screen.Screen();
-  EXPECT_EQ(screen.StyledScreen().find("\x1b[31m"), std::string::npos);
-  screen.Keys({"Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(real): sub\n");
-}
-
-// A repository whose log is shown in another encoding still offers its
-// Chinese scopes.
-TEST(EditorE2E, ScopesComeWhateverTheLogEncoding) {
-  TempRepo repo;
-  repo.Git({"config", "i18n.logOutputEncoding", "gbk"});
-  CommitWithSubject(repo, "1", "feat(核心): one");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
-  std::string scope_line = kScopeQuestion;
-  screen.Play({{kTypeQuestion, 1, {"1", "Enter"}}, {kScopeQuestion, 1, {"Up"}}});
-  ASSERT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
-  screen.Keys({"C-u", "核", "Tab"});
-  EXPECT_TRUE(screen.WaitFor(scope_line + "核心")) << screen.Screen();
-  screen.Keys({"x", "Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(核心x): sub\n");
-}
-
-// Up and Down as a terminal in application mode sends them walk the scopes
-// the same way: Up to older ones.
-TEST(EditorE2E, ApplicationModeUpAndDownWalkTheScopes) {
-  TempRepo repo;
-  CommitWithSubject(repo, "1", "feat(old): one");
-  CommitWithSubject(repo, "2", "feat(new): two");
-  repo.Stage("a.txt", "a\n");
-  TmuxScreen screen({GitMsgBinary()}, repo.path(), TerminalEnv(repo, "screen"), 80);
-  std::string scope_line = kScopeQuestion;
-  ASSERT_TRUE(screen.WaitFor(kTypeQuestion)) << screen.Screen();
-  screen.Keys({"1", "Enter"});
-  ASSERT_TRUE(screen.WaitFor(kScopeQuestion)) << screen.Screen();
-  screen.Bytes("\x1bOA");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
-  screen.Bytes("\x1bOA");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "old")) << screen.Screen();
-  screen.Bytes("\x1bOB");
-  EXPECT_TRUE(screen.WaitFor(scope_line + "new")) << screen.Screen();
-  screen.Keys({"Enter"});
-  screen.Play(SubjectOnwards());
-  EXPECT_EQ(screen.Wait().exit_code, 0);
-  EXPECT_EQ(repo.StoredMessage(), "feat(new): sub\n");
-}
-
 // Where no editor belongs though standard input is a terminal, answers are
 // read as lines: Tab is a character, and "fe" with it is no type, so the
 // list comes again.
@@ -646,56 +584,6 @@ TEST(EditorE2E, TheRunEndsWhenTheTerminalGoesAway) {
         << "exit status " << result.exit_code << ", signal " << result.signal;
     EXPECT_FALSE(repo.HasCommit());
     EXPECT_EQ(repo.LeftoverMessageFiles(), std::vector<std::string>{});
-  }
-}
-
-// Outside a work tree, a run on a terminal ends before the first question
-// with git's own complaint and status, rather than after six answers. From
-// a pipe the questions are asked as ever, and the commit is git's first call.
-TEST(EditorE2E, OutsideAWorkTree) {
-  struct Case {
-    const char* name;
-    bool bare;
-  } cases[] = {{"a folder of no repository", false}, {"a bare repository", true}};
-  for (const Case& c : cases) {
-    for (bool terminal : {true, false}) {
-      SCOPED_TRACE(testing::Message() << c.name << (terminal ? ", on a terminal" : ", from a pipe"));
-      TempRepo repo;
-      std::string folder = repo.home() + "/elsewhere";
-      ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-      if (c.bare) repo.Git({"init", "-q", "--bare", folder});
-      Environment env = WithGitIn(repo, CountingGit(repo), "screen");
-      // git looks for a repository no higher than the test's own folder.
-      SetEnv(env, "GIT_CEILING_DIRECTORIES", repo.home());
-      RunOptions git;
-      git.args = {"commit", "--dry-run"};
-      git.cwd = folder;
-      git.env = env;
-      RunResult refused = e2e::Run("/usr/bin/git", git);
-      ASSERT_EQ(refused.exit_code, 128) << refused.err;
-
-      if (terminal) {
-        std::string errors = repo.home() + "/stderr";
-        TmuxScreen screen({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", GitMsgBinary(), errors},
-                          folder, env, 80);
-        RunResult result = screen.Wait();
-        EXPECT_EQ(result.exit_code, 128);
-        EXPECT_EQ(ReadFile(errors), refused.err);
-        EXPECT_EQ(result.out.find("[1] feat"), std::string::npos) << result.out;
-        EXPECT_EQ(result.out.find(kTypeQuestion), std::string::npos) << result.out;
-        EXPECT_EQ(Calls(repo), std::vector<std::string>{"commit --dry-run -uno"});
-      } else {
-        RunOptions options;
-        options.input = "1\napi\nsub\n\n\n\n";
-        options.cwd = folder;
-        options.env = env;
-        RunResult result = e2e::Run(GitMsgBinary(), options);
-        EXPECT_TRUE(result.out.starts_with(AllQuestionsOnce())) << result.out;
-        std::vector<std::string> calls = Calls(repo);
-        ASSERT_FALSE(calls.empty());
-        EXPECT_TRUE(calls[0].starts_with("commit -F ")) << calls[0];
-      }
-    }
   }
 }
 

@@ -27,8 +27,6 @@ constexpr const char* kAnswers = "1\napi\nadd login\n\n\n#3\n";
 constexpr const char* kMessage = "feat(api): add login\n\nCloses fix #3";
 constexpr const char* kInputEnded = "input ended before a required answer was given";
 
-std::string Asked(const char* question) { return std::string(question) + "\n"; }
-
 // Runs git-msg in the repository; the environment defaults to the fake's.
 RunResult RunGitMsgWith(const TempRepo& repo, const FakeGit& git, RunOptions options) {
   options.cwd = repo.path();

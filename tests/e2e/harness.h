@@ -179,6 +179,8 @@ static_assert(kTypeQuestion != nullptr && kScopeQuestion != nullptr &&
 using test_support::Catalogue;
 // The six questions each answered at the first try, each with its "\n".
 std::string AllQuestionsOnce();
+// One question as printed when it is asked, with its "\n".
+inline std::string Asked(const char* question) { return std::string(question) + "\n"; }
 // The usage text for a program invoked as `program`.
 std::string UsageText(const std::string& program);
 

@@ -21,8 +21,6 @@ constexpr const char* kSanitized =
     "the sanitized binary cannot start under RLIMIT_AS: AddressSanitizer "
     "reserves far more address space than the limit";
 
-std::string Asked(const char* question) { return std::string(question) + "\n"; }
-
 TEST(MemoryE2E, AnswersOrAMessageTooLargeForMemoryEndTheRunBeforeGit) {
   if (GIT_MSG_SANITIZED) GTEST_SKIP() << kSanitized;
   const std::string answer(128 * kMiB, 'b');

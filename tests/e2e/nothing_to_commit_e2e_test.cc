@@ -1,7 +1,9 @@
 // Before the first question on a terminal, git is asked whether `git commit`
-// would have anything to commit; where it would not, the run ends there
-// with git's own words and status. Answers from a pipe are read first, as
-// they always were.
+// would have anything to commit; where it would not, or where there is no
+// work tree to commit from, the run ends there with git's own words and
+// status. Answers from a pipe are read first, as they always were.
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,56 @@ TEST(NothingToCommitE2E, PipedAnswersAreReadAsEver) {
   ASSERT_EQ(calls.size(), 2u) << testing::PrintToString(calls);
   EXPECT_TRUE(calls[0].starts_with("commit -F ")) << calls[0];
   EXPECT_EQ(calls[1], "rev-parse --git-path COMMIT_EDITMSG");
+}
+
+// Outside a work tree, a run on a terminal ends before the first question
+// with git's own complaint and status, rather than after six answers. From
+// a pipe the questions are asked as ever, and the commit is git's first call.
+TEST(NothingToCommitE2E, OutsideAWorkTree) {
+  struct Case {
+    const char* name;
+    bool bare;
+  } cases[] = {{"a folder of no repository", false}, {"a bare repository", true}};
+  for (const Case& c : cases) {
+    for (bool terminal : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (terminal ? ", on a terminal" : ", from a pipe"));
+      TempRepo repo;
+      std::string folder = repo.home() + "/elsewhere";
+      ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+      if (c.bare) repo.Git({"init", "-q", "--bare", folder});
+      Environment env = WithGitIn(repo, CountingGit(repo), "screen");
+      // git looks for a repository no higher than the test's own folder.
+      SetEnv(env, "GIT_CEILING_DIRECTORIES", repo.home());
+      RunOptions git;
+      git.args = {"commit", "--dry-run"};
+      git.cwd = folder;
+      git.env = env;
+      RunResult refused = e2e::Run("/usr/bin/git", git);
+      ASSERT_EQ(refused.exit_code, 128) << refused.err;
+
+      if (terminal) {
+        std::string errors = repo.home() + "/stderr";
+        TmuxScreen screen({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", GitMsgBinary(), errors},
+                          folder, env, 80);
+        RunResult result = screen.Wait();
+        EXPECT_EQ(result.exit_code, 128);
+        EXPECT_EQ(ReadFile(errors), refused.err);
+        EXPECT_EQ(result.out.find("[1] feat"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find(kTypeQuestion), std::string::npos) << result.out;
+        EXPECT_EQ(Calls(repo), std::vector<std::string>{"commit --dry-run -uno"});
+      } else {
+        RunOptions options;
+        options.input = "1\napi\nsub\n\n\n\n";
+        options.cwd = folder;
+        options.env = env;
+        RunResult result = e2e::Run(GitMsgBinary(), options);
+        EXPECT_TRUE(result.out.starts_with(AllQuestionsOnce())) << result.out;
+        std::vector<std::string> calls = Calls(repo);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_TRUE(calls[0].starts_with("commit -F ")) << calls[0];
+      }
+    }
+  }
 }
 
 }  // namespace

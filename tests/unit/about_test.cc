@@ -1,13 +1,12 @@
 #include "cli/about.h"
 
 #include <gtest/gtest.h>
-#include <stdio.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/about_settings.h"
+#include "test_support.h"
 
 namespace gitmsg {
 namespace {
@@ -40,25 +39,7 @@ TEST(AboutTextTest, HasSixLinesBetweenRules) {
 }
 
 TEST(AuthorTest, PrintsTheAboutTextOnStandardOutput) {
-  fflush(stdout);
-  FILE* scratch = tmpfile();
-  ASSERT_NE(scratch, nullptr);
-  int saved = dup(STDOUT_FILENO);
-  ASSERT_GE(saved, 0);
-  dup2(fileno(scratch), STDOUT_FILENO);
-  Author();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string printed;
-  char chunk[1024];
-  ssize_t got = 0;
-  for (off_t offset = 0;
-       (got = pread(fileno(scratch), chunk, sizeof chunk, offset)) > 0;
-       offset += got) {
-    printed.append(chunk, static_cast<size_t>(got));
-  }
-  fclose(scratch);
-  EXPECT_EQ(printed, AboutText());
+  EXPECT_EQ(test_support::CaptureStdout([] { Author(); }), AboutText());
 }
 
 }  // namespace

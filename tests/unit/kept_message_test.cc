@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -57,13 +55,6 @@ class ScopedRepo {
   bool ready_ = false;
 };
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // A close that fails may be the only word of a write that never reached the
 // disk, so the message counts as not kept, and no hint names the file.
 TEST(KeepMessageTest, KeepsNothingWhenClosingTheFileFails) {
@@ -75,7 +66,7 @@ TEST(KeepMessageTest, KeepsNothingWhenClosingTheFileFails) {
   const std::string message_file = repo.path() + "/.git/COMMIT_EDITMSG";
 
   EXPECT_EQ(KeepMessage(repo.git(), "feat(api): first"), ".git/COMMIT_EDITMSG");
-  EXPECT_EQ(Contents(message_file), "feat(api): first");
+  EXPECT_EQ(test_support::ReadFile(message_file), "feat(api): first");
 
   test_support::FailingClose failing(message_file, EIO);
   EXPECT_EQ(KeepMessage(repo.git(), "feat(api): second"), std::nullopt);

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,43 +18,9 @@
 namespace gitmsg {
 namespace {
 
+using test_support::InputPipe;
 using test_support::Pty;
 using test_support::WriteString;
-
-// The read end of a pipe that a forked child fills with `input` and then
-// closes, so inputs larger than the pipe's capacity arrive without a thread.
-class FedPipe {
- public:
-  explicit FedPipe(std::string_view input) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    writer_ = fork();
-    if (writer_ == 0) {
-      close(fds[0]);
-      while (!input.empty()) {
-        ssize_t written = write(fds[1], input.data(), input.size());
-        if (written <= 0) _exit(1);
-        input.remove_prefix(static_cast<size_t>(written));
-      }
-      _exit(0);
-    }
-    close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~FedPipe() {
-    // Closing first lets a writer that still has bytes left end at once.
-    if (fd_ >= 0) close(fd_);
-    if (writer_ > 0) waitpid(writer_, nullptr, 0);
-  }
-  FedPipe(const FedPipe&) = delete;
-  FedPipe& operator=(const FedPipe&) = delete;
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-  pid_t writer_ = -1;
-};
 
 const char* Name(ReadEnd end) {
   switch (end) {
@@ -102,7 +67,8 @@ TEST(LineReaderTest, ReadsLinesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
-    FedPipe pipe(c.input);
+    InputPipe pipe(c.input);
+    ASSERT_TRUE(pipe.ok());
     LineReader reader(pipe.fd());
     EXPECT_FALSE(reader.IsTerminal());
     EXPECT_EQ(ReadMany(reader, c.want.size()), c.want);
@@ -147,7 +113,8 @@ TEST(LineReaderTest, ReadsLinesLongerThanItsBufferWhole) {
   // Through a pipe, and from a regular file, whose size the reader may use.
   for (bool from_pipe : {true, false}) {
     SCOPED_TRACE(from_pipe ? "pipe" : "regular file");
-    FedPipe pipe(from_pipe ? input : "");
+    InputPipe pipe(from_pipe ? input : "");
+    ASSERT_TRUE(pipe.ok());
     int file = from_pipe ? -1 : RegularFile(input);
     ASSERT_TRUE(from_pipe || file >= 0);
     LineReader reader(from_pipe ? pipe.fd() : file);

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "test_support.h"
@@ -14,20 +12,13 @@
 namespace gitmsg {
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(WriteWholeFileTest, CreatesWithTheUmaskOrReplacesTheContents) {
   test_support::ScratchDir dir;
   const std::string path = dir.path() + "/COMMIT_EDITMSG";
   mode_t old_mask = umask(027);
   EXPECT_TRUE(WriteWholeFile(path, std::string("new\0file", 8)));
   umask(old_mask);
-  EXPECT_EQ(Contents(path), std::string("new\0file", 8));
+  EXPECT_EQ(test_support::ReadFile(path), std::string("new\0file", 8));
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -36,7 +27,7 @@ TEST(WriteWholeFileTest, CreatesWithTheUmaskOrReplacesTheContents) {
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
   ASSERT_TRUE(WriteWholeFile(path, std::string(10000, 'x')));
   EXPECT_TRUE(WriteWholeFile(path, "short"));
-  EXPECT_EQ(Contents(path), "short");
+  EXPECT_EQ(test_support::ReadFile(path), "short");
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
 }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +16,8 @@
 namespace gitmsg {
 namespace {
 
+using test_support::CaptureStdout;
+using test_support::InputPipe;
 using test_support::Pty;
 using test_support::WriteString;
 
@@ -35,59 +36,6 @@ constexpr std::string_view kEnded =
 std::string Repeat(std::string_view piece, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += piece;
-  return out;
-}
-
-// The read end of a pipe that already holds `input` and whose write end is
-// closed. Inputs here are far below the pipe's capacity.
-class InputPipe {
- public:
-  explicit InputPipe(std::string_view input) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
-    ok_ = write(fds[1], input.data(), input.size()) ==
-          static_cast<ssize_t>(input.size());
-    close(fds[1]);
-    fd_ = fds[0];
-  }
-  ~InputPipe() {
-    if (fd_ >= 0) close(fd_);
-  }
-  InputPipe(const InputPipe&) = delete;
-  InputPipe& operator=(const InputPipe&) = delete;
-
-  bool ok() const { return ok_ && fd_ >= 0; }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-  bool ok_ = false;
-};
-
-// Runs `action` with standard output sent to a scratch file and gives back
-// what it printed. Nothing may assert inside `action`.
-std::string CaptureStdout(const std::function<void()>& action) {
-  fflush(stdout);
-  FILE* scratch = tmpfile();
-  int saved = dup(STDOUT_FILENO);
-  if (scratch == nullptr || saved < 0) {
-    ADD_FAILURE() << "cannot capture standard output";
-    return {};
-  }
-  dup2(fileno(scratch), STDOUT_FILENO);
-  action();
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  std::string out;
-  char chunk[4096];
-  off_t offset = 0;
-  for (;;) {
-    ssize_t got = pread(fileno(scratch), chunk, sizeof chunk, offset);
-    if (got <= 0) break;
-    out.append(chunk, static_cast<size_t>(got));
-    offset += got;
-  }
-  fclose(scratch);
   return out;
 }
 
