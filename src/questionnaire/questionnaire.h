@@ -34,7 +34,8 @@ struct CommitType {
   std::string_view description;  // shown only in the list
 };
 
-inline constexpr std::array<CommitType, 8> kCommitTypes{{
+// Its size follows from its rows: a new type is one row here.
+inline constexpr auto kCommitTypes = std::to_array<CommitType>({
     {"feat", "新的功能"},
     {"fix", "修补错误"},
     {"docs", "文档修改"},
@@ -43,7 +44,7 @@ inline constexpr std::array<CommitType, 8> kCommitTypes{{
     {"perf", "性能提高"},
     {"test", "测试用例"},
     {"chore", "构建变动"},
-}};
+});
 
 inline constexpr std::string_view kTypeQuestion = "选择或输入一个提交类型(必填): ";
 inline constexpr std::string_view kScopeQuestion = "说明本次提交的影响范围(必填): ";
