@@ -322,7 +322,9 @@ TEST(EditorE2E, AnUnknownTerminalTypeIsEditedQuietly) {
   Keys keys = {Repeat(block, 4)};
   for (int i = 0; i < 12; ++i) keys.push_back("Left");
   keys.insert(keys.end(), {"XYZ", "Home", "1", "End", "2"});
-  std::string answer = "1" + Repeat(block, 2) + "一二三四五abc" + "XYZ" + "de" + block + "2";
+  // Appended to, not put in front: that makes g++ 12 at -O3 warn falsely (-Wrestrict).
+  std::string answer = "1";
+  answer += Repeat(block, 2) + "一二三四五abc" + "XYZ" + "de" + block + "2";
   ExpectSameEnd(TypedSubject("foo-unknown", 40, keys), PlainSubject(40, {answer}));
 }
 
