@@ -15,15 +15,6 @@
 namespace gitmsg::e2e {
 namespace {
 
-int Count(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
-
 // Escape alone is no Alt: once no more bytes come after it, it is a key of
 // its own that does nothing (the line is drawn again when it is taken), and
 // the letter after it is typed.
@@ -38,7 +29,7 @@ TEST(EditorScreenE2E, ALoneEscapeTimesOut) {
     session.Write(keys);
   }
   ASSERT_TRUE(session.WaitFor(line)) << session.output();
-  int drawn = Count(session.output(), line);
+  int drawn = Occurrences(session.output(), line);
   session.Write("\x1b");
   ASSERT_TRUE(session.WaitFor(line, drawn + 1)) << "Escape was never taken alone";
   session.Write("bX\r");
@@ -68,10 +59,10 @@ std::string SubjectRows(const std::string& answer, int columns) {
 bool ShowsSubjectAt(TmuxScreen& screen, const std::string& answer, size_t cursor, int columns) {
   std::string shown = screen.Screen();
   std::string start = std::string(kSubjectQuestion).substr(0, 12);
-  if (Count(shown, start) != 1) return false;
+  if (Occurrences(shown, start) != 1) return false;
   size_t at = shown.find(start);
   if (shown.substr(at) != SubjectRows(answer, columns)) return false;
-  int question_row = Count(shown.substr(0, at), "\n");
+  int question_row = Occurrences(shown.substr(0, at), "\n");
   int place = 30 + static_cast<int>(cursor);
   TmuxScreen::Cursor where = screen.CursorAt();
   return where.row == question_row + place / columns && where.column == place % columns;

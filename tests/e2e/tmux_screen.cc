@@ -15,15 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-int Count(const std::string& haystack, const std::string& needle) {
-  int count = 0;
-  for (size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size())) {
-    ++count;
-  }
-  return count;
-}
-
 // The text without its spaces and line ends: a row that wraps may end in a
 // blank of its own (where a wide character did not fit), and tmux drops the
 // blanks that end a row.
@@ -41,6 +32,15 @@ std::string WithoutTrailingBlanks(std::string text) {
 }
 
 }  // namespace
+
+int Occurrences(const std::string& haystack, const std::string& needle) {
+  int count = 0;
+  for (size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size())) {
+    ++count;
+  }
+  return count;
+}
 
 TmuxScreen::TmuxScreen(const std::vector<std::string>& argv, const std::string& cwd,
                        const Environment& env, int columns, int rows)
@@ -118,7 +118,7 @@ bool TmuxScreen::WaitFor(const std::string& text, int count) {
   std::string wanted = Squeezed(text);
   auto deadline = Clock::now() + kPatience;
   while (Clock::now() < deadline) {
-    if (Count(Squeezed(Tmux({"capture-pane", "-p", "-t", "0"})), wanted) >= count) return true;
+    if (Occurrences(Squeezed(Tmux({"capture-pane", "-p", "-t", "0"})), wanted) >= count) return true;
     std::this_thread::sleep_for(kPoll);
   }
   return false;
