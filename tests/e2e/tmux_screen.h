@@ -12,12 +12,12 @@
 
 namespace gitmsg::e2e {
 
-// Wait until `wait_for` has been shown `count` times in all (spaces and row
-// ends aside), then send `keys` with tmux's send-keys: key names such as "Left",
-// "C-a", "BSpace" or "Enter", and any other word typed as it is.
 // How often `needle` stands in `haystack`, the copies not overlapping.
 int Occurrences(const std::string& haystack, const std::string& needle);
 
+// Wait until `wait_for` has been shown `count` times in all (spaces and row
+// ends aside), then send `keys` with tmux's send-keys: key names such as "Left",
+// "C-a", "BSpace" or "Enter", and any other word typed as it is.
 struct KeyStep {
   std::string wait_for;
   int count;
