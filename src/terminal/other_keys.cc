@@ -4,30 +4,10 @@
 #include <string>
 
 #include "terminal/key_table.h"
+#include "text/unicode.h"
 
 namespace gitmsg {
 namespace {
-
-std::string Utf8(char32_t code_point) {
-  std::string bytes;
-  auto unit = [&bytes](unsigned value) { bytes.push_back(static_cast<char>(value)); };
-  if (code_point < 0x80) {
-    unit(code_point);
-  } else if (code_point < 0x800) {
-    unit(0xC0 | (code_point >> 6));
-    unit(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    unit(0xE0 | (code_point >> 12));
-    unit(0x80 | ((code_point >> 6) & 0x3F));
-    unit(0x80 | (code_point & 0x3F));
-  } else {
-    unit(0xF0 | (code_point >> 18));
-    unit(0x80 | ((code_point >> 12) & 0x3F));
-    unit(0x80 | ((code_point >> 6) & 0x3F));
-    unit(0x80 | (code_point & 0x3F));
-  }
-  return bytes;
-}
 
 // The control byte Ctrl makes of a character, as a terminal makes it:
 // Ctrl-@ to Ctrl-_ (letters of either case among them) and Ctrl-?, which
@@ -62,7 +42,7 @@ Key OtherKey(unsigned code, Modifiers modifiers) {
   }
   if (modifiers.shift && code >= 'a' && code <= 'z') code -= 'a' - 'A';
   Key key = Named(KeyName::kText, Modifiers{false, modifiers.alt, false});
-  key.text = Utf8(static_cast<char32_t>(code));
+  AppendUtf8(key.text, static_cast<char32_t>(code));
   return key;
 }
 

@@ -150,4 +150,23 @@ std::string Quote(std::string_view text) {
   return out;
 }
 
+void AppendUtf8(std::string& text, char32_t code_point) {
+  auto byte = [](char32_t value) { return static_cast<char>(value); };
+  if (code_point < 0x80) {
+    text += byte(code_point);
+  } else if (code_point < 0x800) {
+    text += byte(0xC0 | (code_point >> 6));
+    text += byte(0x80 | (code_point & 0x3F));
+  } else if (code_point < 0x10000) {
+    text += byte(0xE0 | (code_point >> 12));
+    text += byte(0x80 | ((code_point >> 6) & 0x3F));
+    text += byte(0x80 | (code_point & 0x3F));
+  } else {
+    text += byte(0xF0 | (code_point >> 18));
+    text += byte(0x80 | ((code_point >> 12) & 0x3F));
+    text += byte(0x80 | ((code_point >> 6) & 0x3F));
+    text += byte(0x80 | (code_point & 0x3F));
+  }
+}
+
 }  // namespace gitmsg

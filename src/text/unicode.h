@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 handling for a tool that never transcodes: decoding one character at
-// either end, trimming White_Space, and quoting a value for an error line.
+// either end, encoding one, trimming White_Space, and quoting a value for an
+// error line.
 // Invalid UTF-8 (stray bytes, overlong forms, surrogates, values above
 // U+10FFFF, truncated sequences) is never white space and is never printable.
 
@@ -20,6 +21,9 @@ struct Decoded {
 Decoded DecodeFirst(std::string_view text);
 // Decodes the character that ends `text`; `text` must not be empty.
 Decoded DecodeLast(std::string_view text);
+// Appends the UTF-8 bytes of `code_point`, which must be a character
+// (at most U+10FFFF, no surrogate).
+void AppendUtf8(std::string& text, char32_t code_point);
 
 // True for the characters with the Unicode White_Space property.
 bool IsWhiteSpace(char32_t code_point);

@@ -7,25 +7,6 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf8(std::string& text, char32_t code_point) {
-  auto byte = [](char32_t value) { return static_cast<char>(value); };
-  if (code_point < 0x80) {
-    text += byte(code_point);
-  } else if (code_point < 0x800) {
-    text += byte(0xC0 | (code_point >> 6));
-    text += byte(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    text += byte(0xE0 | (code_point >> 12));
-    text += byte(0x80 | ((code_point >> 6) & 0x3F));
-    text += byte(0x80 | (code_point & 0x3F));
-  } else {
-    text += byte(0xF0 | (code_point >> 18));
-    text += byte(0x80 | ((code_point >> 12) & 0x3F));
-    text += byte(0x80 | ((code_point >> 6) & 0x3F));
-    text += byte(0x80 | (code_point & 0x3F));
-  }
-}
-
 bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 

@@ -225,5 +225,26 @@ TEST(DecodeTest, DecodesLastCharacter) {
   for (const DecodeCase& c : cases) ExpectDecoded(c, DecodeLast(c.text));
 }
 
+// Each length at both of its ends, appended to what is there.
+TEST(AppendUtf8Test, EncodesEachLength) {
+  const struct {
+    char32_t code_point;
+    std::string_view want;
+  } cases[] = {
+      {U'\0', std::string_view("\0", 1)}, {0x7F, "\x7f"},
+      {0x80, "\xc2\x80"},                {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"},          {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"},   {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.code_point));
+    std::string text = "x";
+    AppendUtf8(text, c.code_point);
+    std::string want = "x";
+    want += c.want;
+    EXPECT_EQ(text, want);
+  }
+}
+
 }  // namespace
 }  // namespace gitmsg
