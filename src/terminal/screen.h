@@ -11,10 +11,10 @@
 // at the row's end and never makes a row of its own, so that the rows we
 // count are the rows on the screen. Nothing else is assumed of the terminal
 // but carriage return, line feed, cursor up and forward (CUU, CUF) and
-// erase in display (ED), which every terminal in use speaks. Where prompt and answer take more rows than the window
-// has, only the rows around the cursor are drawn, so that the first row
-// drawn is always on the screen to come back to. Pure logic: the caller
-// writes the bytes.
+// erase in display (ED), which every terminal in use speaks. Where prompt
+// and answer take more rows than the window has, only the rows around the
+// cursor are drawn, so that the first row drawn is always on the screen to
+// come back to. Pure logic: the caller writes the bytes.
 
 #include <string>
 #include <vector>
