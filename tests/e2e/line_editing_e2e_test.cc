@@ -233,11 +233,9 @@ TEST(LineEditingE2E, SuspendAndResizeRedrawTheLine) {
     screen.Keys({"Y"});
     ASSERT_TRUE(screen.WaitFor(std::string(kScopeQuestion) + "核心aXYb")) << screen.Screen();
     screen.Keys({"Enter"});
-    screen.Play({{kSubjectQuestion, 1, {"sub", "Enter"}},
-                 {kBodyQuestion, 1, {"Enter"}},
-                 {kBreakingChangeQuestion, 1, {"Enter"}},
-                 {kClosesQuestion, 1, {"Enter"}},
-                 {"create mode 100644 a.txt", 1, {"exit", "Enter"}}});
+    std::vector<KeyStep> rest = SubjectOnwards();
+    rest.push_back({"create mode 100644 a.txt", 1, {"exit", "Enter"}});
+    screen.Play(rest);
     EXPECT_EQ(screen.Wait().exit_code, 0);
     EXPECT_EQ(repo.StoredMessage(), "feat(核心aXYb): sub\n");
   }
