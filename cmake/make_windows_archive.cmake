@@ -12,9 +12,9 @@
 # version and architecture), LICENSE, NOTICES (the notices of the Debian
 # packages STATIC_PACKAGES and source trees SOURCE_TREES linked in,
 # cmake/notices.cmake) and CHANGELOG.md; and OUTPUT_DIR/SHA256SUMS, for
-# every release file in OUTPUT_DIR (cmake/release_sums.cmake). As the Linux archive, it is the same bytes from
-# every build of one source: the files in name order, with fixed modes and
-# the time SOURCE_DATE_EPOCH. Packed with Info-ZIP's zip.
+# every release file in OUTPUT_DIR (cmake/release_sums.cmake). As the
+# Linux archive, it is the same bytes from every build of one source: the
+# files in name order, with fixed modes and the time SOURCE_DATE_EPOCH. Packed with Info-ZIP's zip.
 
 foreach(variable BUILD_DIR SOURCE_DIR NAME OUTPUT_DIR STATIC_PACKAGES SOURCE_TREES)
   if(NOT DEFINED ${variable})
