@@ -6,8 +6,10 @@
 #include "text/unicode.h"
 
 namespace gitmsg {
+namespace {
 
-// One line of output, from a git that ended with status 0.
+// Where git keeps COMMIT_EDITMSG for the repository of the current
+// directory: one line of output, from a git that ended with status 0.
 std::optional<std::string> MessageFilePath(const std::string& git_path) {
   auto path = GitAnswer(git_path, {"rev-parse", "--git-path", "COMMIT_EDITMSG"});
   if (!path || Trim(*path).empty() || path->find('\n') != std::string::npos) {
@@ -15,6 +17,8 @@ std::optional<std::string> MessageFilePath(const std::string& git_path) {
   }
   return path;
 }
+
+}  // namespace
 
 std::optional<std::string> KeepMessage(const std::string& git_path,
                                        std::string_view message) {
@@ -27,7 +31,10 @@ std::string KeptMessageHint(std::string_view kept_path, const CommitFlags& flags
   std::string quoted = ShellQuote(kept_path);
   std::string hint = "hint: the message is kept in " + quoted + "\n";
   hint += "hint: to commit it: git commit";
-  for (const std::string& flag : CommitFlagArguments(flags)) hint += " " + flag;
+  for (const std::string& flag : CommitFlagArguments(flags)) {
+    hint += ' ';
+    hint += flag;
+  }
   hint += " -F " + quoted + "\n";
   return hint;
 }

@@ -16,10 +16,6 @@
 
 namespace gitmsg {
 
-// Where the repository of the current directory keeps COMMIT_EDITMSG, as
-// the given git prints it, or nothing.
-std::optional<std::string> MessageFilePath(const std::string& git_path);
-
 // The path the message was written to, exactly as git printed it (relative
 // to the current directory when relative), or nothing.
 std::optional<std::string> KeepMessage(const std::string& git_path,
